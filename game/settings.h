@@ -1,0 +1,33 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace tessaly {
+
+// The item texts of the four settings lists, in list order.
+inline constexpr std::array<std::string_view, 5> kTypeItems{"A", "B", "C", "D", "E"};
+inline constexpr std::array<std::string_view, 14> kNumberItems{"0-3", "0-4", "0-5", "0-6", "0-7",
+                                                               "0-8", "0-9", "1-3", "1-4", "1-5",
+                                                               "1-6", "1-7", "1-8", "1-9"};
+inline constexpr std::array<std::string_view, 7> kSizeItems{"2", "3", "4", "5", "6", "7", "8"};
+
+// The list positions of CmType, CmNum, CmWid and CmHei; -1 means nothing selected.
+struct Settings {
+    int16_t Type = -1;
+    int16_t Number = -1;
+    int16_t Width = -1;
+    int16_t Height = -1;
+    bool operator==(const Settings&) const = default;
+};
+
+// The defaults of a first start: "A", "1-9", "3", "3".
+inline constexpr Settings kDefaultSettings{0, 13, 1, 1};
+
+template <size_t N>
+constexpr bool IsListPosition(int position, const std::array<std::string_view, N>&) {
+    return position >= 0 && position < static_cast<int>(N);
+}
+
+}  // namespace tessaly

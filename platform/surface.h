@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace tessaly {
+
+inline constexpr int kSpritePixels = 32;
+inline constexpr int kSpritesPerSheet = 14;
+inline constexpr int kThemeCount = 5;
+
+// The surface's own font; every text on the board is bold.
+inline constexpr std::string_view kBoardFont = "ＭＳ Ｐゴシック";
+
+// What painting needs of the board's drawing surface. Positions are pixels from the inner
+// top-left corner; colours are 0x00BBGGRR (red in the low byte).
+class Surface {
+  public:
+    virtual ~Surface() = default;
+
+    // Copies the 32 x 32 block at (32 * sprite, 0) of the tile sheet of `sheet` (a theme, 0 to
+    // 4) to (x, y), opaque and unscaled, clipped at the edges. A sheet or sprite that does not
+    // exist draws nothing.
+    virtual void CopySprite(int sheet, int sprite, double x, double y) = 0;
+
+    // Selects a font by name; on failure the previous font stays selected.
+    virtual bool SelectFont(std::string_view name) = 0;
+    virtual void SetFontSize(int points) = 0;
+    virtual void SetTextColor(uint32_t colour) = 0;
+
+    // Width and line height, in pixels, of a text in the current font.
+    virtual double TextWidth(std::string_view text) = 0;
+    virtual double TextHeight(std::string_view text) = 0;
+
+    // Draws a text with the top-left corner of its line at (left, top), background transparent.
+    virtual void DrawText(std::string_view text, int left, int top) = 0;
+};
+
+}  // namespace tessaly
