@@ -1,0 +1,112 @@
+#include "platform/qt_surface.h"
+
+#include <QColor>
+#include <QString>
+#include <cmath>
+
+#include "game/numeric.h"
+#include "platform/fonts.h"
+
+namespace tessaly {
+namespace {
+
+constexpr int kSurfacePixels = kSpritesPerSheet * kSpritePixels;  // 448
+constexpr int kStartPoints = 9;
+
+QString FromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+double UsableRatio(double dpr) {
+    return std::isfinite(dpr) && dpr >= 1.0 && dpr <= 16.0 ? dpr : 1.0;
+}
+
+}  // namespace
+
+QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : sheets_(sheets) {
+    const double dpr = UsableRatio(devicePixelRatio);
+    const int side = static_cast<int>(std::ceil(kSurfacePixels * dpr));
+    image_ = QImage(side, side, QImage::Format_RGB32);
+    image_.setDevicePixelRatio(dpr);
+    // 96 dpi, so that points become pixels as points x 96 / 72 whatever the screen says.
+    image_.setDotsPerMeterX(3780);
+    image_.setDotsPerMeterY(3780);
+    image_.fill(Qt::black);
+
+    // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
+    if (const std::optional<QString> family = InstalledFamilyFor(FromUtf8(kBoardFont)))
+        font_.setFamily(*family);
+    font_.setWeight(QFont::Bold);
+    font_.setPointSizeF(kStartPoints);
+
+    painter_.begin(&image_);
+    // Pixel art: never smoothed when the screen enlarges it.
+    painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+    painter_.setPen(QColor(Qt::black));
+    painter_.setFont(font_);
+}
+
+QtSurface::~QtSurface() = default;
+
+void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
+    if (sheet < 0 || sheet >= kThemeCount || sprite < 0 || sprite >= kSpritesPerSheet) return;
+    const std::optional<int32_t> left = RoundHalfEven(x);
+    const std::optional<int32_t> top = RoundHalfEven(y);
+    if (!left || !top) return;
+    // Wholly off the surface: nothing to do, and no far-out coordinates reach the painter.
+    if (*left <= -kSpritePixels || *left >= kSurfacePixels || *top <= -kSpritePixels ||
+        *top >= kSurfacePixels) {
+        return;
+    }
+    painter_.drawImage(QPoint(*left, *top), sheets_[static_cast<size_t>(sheet)],
+                       QRect(sprite * kSpritePixels, 0, kSpritePixels, kSpritePixels));
+}
+
+bool QtSurface::SelectFont(std::string_view name) {
+    const std::optional<QString> family = InstalledFamilyFor(FromUtf8(name));
+    if (!family) return false;
+    if (font_.family() != *family) {
+        font_.setFamily(*family);
+        metrics_.reset();
+    }
+    return true;
+}
+
+void QtSurface::SetFontSize(int points) {
+    if (points == points_) return;
+    points_ = points;
+    font_.setPointSizeF(points > 0 ? points : 1);
+    metrics_.reset();
+}
+
+void QtSurface::SetTextColor(uint32_t colour) {
+    painter_.setPen(QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                           static_cast<int>((colour >> 16) & 0xFF)));
+}
+
+double QtSurface::TextWidth(std::string_view text) {
+    return Metrics().horizontalAdvance(FromUtf8(text));
+}
+
+double QtSurface::TextHeight(std::string_view) {
+    return Metrics().height();
+}
+
+void QtSurface::DrawText(std::string_view text, int left, int top) {
+    const double ascent = Metrics().ascent();
+    // Glyphs blend over the sprite beneath: the background stays transparent.
+    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
+    painter_.setCompositionMode(QPainter::CompositionMode_Source);
+}
+
+const QFontMetricsF& QtSurface::Metrics() {
+    if (!metrics_) {
+        painter_.setFont(font_);
+        metrics_.emplace(font_, &image_);
+    }
+    return *metrics_;
+}
+
+}  // namespace tessaly
