@@ -1,0 +1,309 @@
+#include "save/saved_game.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <span>
+#include <system_error>
+
+#include "game/numeric.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kFirstKindLine = 1;  // zero-based line indices
+constexpr int kFirstNumLine = kFirstKindLine + kBoardCells;
+constexpr int kFirstAnsLine = kFirstNumLine + kBoardCells;
+constexpr int kLineOneFields = 6;
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+bool IsPrintable(char c) {
+    return c >= 32 && c <= 126;
+}
+
+// What stands at the start of a field.
+struct LeadingNumber {
+    enum Outcome { None, Value, OutOfRange } outcome = None;
+    double value = 0;
+    size_t end = 0;  // just past the number
+};
+
+// The number at a field's start: blanks, an optional sign, digits with an optional "." fraction
+// (either side may be empty, not both), an optional exponent "e"/"E" with sign and digits.
+LeadingNumber ReadLeadingNumber(std::string_view s) {
+    LeadingNumber n;
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+        negative = s[i] == '-';
+        ++i;
+    }
+    const size_t mantissa = i;
+    while (i < s.size() && IsDigit(s[i]))
+        ++i;
+    const size_t integerEnd = i;
+    size_t fractionBegin = i;
+    if (i < s.size() && s[i] == '.') {
+        fractionBegin = ++i;
+        while (i < s.size() && IsDigit(s[i]))
+            ++i;
+    }
+    const size_t fractionEnd = i;
+    if (integerEnd == mantissa && fractionEnd == fractionBegin) return n;
+
+    // Capped so that no exponent text, however long, overflows int64; the value is out of range
+    // long before the cap.
+    constexpr int64_t kExponentCap = 1'000'000'000'000;
+    int64_t exponent = 0;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t j = i + 1;
+        const bool negativeExponent = j < s.size() && s[j] == '-';
+        if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+        if (j < s.size() && IsDigit(s[j])) {
+            for (; j < s.size() && IsDigit(s[j]); ++j) {
+                if (exponent < kExponentCap) exponent = exponent * 10 + (s[j] - '0');
+            }
+            if (negativeExponent) exponent = -exponent;
+            i = j;
+        }
+    }
+    n.end = i;
+    n.outcome = LeadingNumber::Value;
+
+    // from_chars reports "1e-999" out of range like "1e999"; the power of ten of the first
+    // significant digit tells the two apart, and everything below 0.1 rounds to 0.
+    std::optional<int64_t> order;
+    for (size_t k = mantissa; k < integerEnd && !order; ++k) {
+        if (s[k] != '0') order = static_cast<int64_t>(integerEnd - 1 - k);
+    }
+    for (size_t k = fractionBegin; k < fractionEnd && !order; ++k) {
+        if (s[k] != '0') order = -static_cast<int64_t>(k - fractionBegin + 1);
+    }
+    if (!order || *order + exponent <= -2) return n;
+
+    // from_chars, unlike strtod, ignores the locale that the window toolkit sets.
+    double value = 0;
+    const auto [ptr, ec] = std::from_chars(s.data() + mantissa, s.data() + i, value);
+    if (ec != std::errc() || ptr != s.data() + i) {
+        n.outcome = LeadingNumber::OutOfRange;
+        return n;
+    }
+    n.value = negative ? -value : value;
+    return n;
+}
+
+// A grid number or list position: the number at the field's start, 0 when there is none.
+std::optional<int16_t> ReadField16(std::string_view field) {
+    const LeadingNumber n = ReadLeadingNumber(field);
+    if (n.outcome == LeadingNumber::OutOfRange) return std::nullopt;
+    return RoundHalfEven16(n.value);
+}
+
+// The window's left and top: the field must be a number and nothing else but blanks.
+std::optional<int32_t> ReadWholeField32(std::string_view field) {
+    const LeadingNumber n = ReadLeadingNumber(field);
+    if (n.outcome != LeadingNumber::Value) return std::nullopt;
+    for (size_t i = n.end; i < field.size(); ++i) {
+        if (field[i] != ' ') return std::nullopt;
+    }
+    return RoundHalfEven(n.value);
+}
+
+// The first out.size() fields of a line split at every ","; false when the line has fewer.
+bool SplitFields(std::string_view line, std::span<std::string_view> out) {
+    for (size_t f = 0; f < out.size(); ++f) {
+        const size_t comma = line.find(',');
+        if (comma == std::string_view::npos) {
+            out[f] = line;
+            return f + 1 == out.size();
+        }
+        out[f] = line.substr(0, comma);
+        line.remove_prefix(comma + 1);
+    }
+    return true;
+}
+
+// The first 43 lines. A line ends at LF, and a CR just before it (or at the very end of the
+// file) belongs to the line end. Any other byte outside printable ASCII, a lone CR included,
+// is corruption rather than an edit, and makes the file no saved game.
+std::optional<std::array<std::string_view, kSavedGameLines>> SplitLines(std::string_view file) {
+    std::array<std::string_view, kSavedGameLines> lines;
+    for (auto& line : lines) {
+        if (file.empty()) return std::nullopt;
+        const size_t lf = file.find('\n');
+        line = file.substr(0, lf);
+        file.remove_prefix(lf == std::string_view::npos ? file.size() : lf + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        for (char c : line) {
+            if (!IsPrintable(c)) return std::nullopt;
+        }
+    }
+    return lines;
+}
+
+bool ReadGridLine(std::string_view line, Grid& grid, int y) {
+    std::array<std::string_view, kBoardCells> fields;
+    if (!SplitFields(line, fields)) return false;
+    for (int x = 0; x < kBoardCells; ++x) {
+        const auto value = ReadField16(fields[static_cast<size_t>(x)]);
+        if (!value) return false;
+        grid(x, y) = *value;
+    }
+    return true;
+}
+
+// The board check's running totals wrap at 16 bits, so only each line's final total must fit.
+bool FitsSixteenBits(int32_t total) {
+    return total >= std::numeric_limits<int16_t>::min() &&
+           total <= std::numeric_limits<int16_t>::max();
+}
+
+bool LineTotalsFit(const SavedGame& game) {
+    const int x1 = (12 - game.Lists.Width) / 2;
+    const int x2 = x1 + game.Lists.Width + 1;
+    const int y1 = (12 - game.Lists.Height) / 2;
+    const int y2 = y1 + game.Lists.Height + 1;
+    for (int y = y1; y <= y2; ++y) {
+        int32_t total = 0;
+        for (int x = x1 - 1; x <= x2; ++x)
+            total += game.Num(x, y);
+        if (!FitsSixteenBits(total)) return false;
+    }
+    for (int x = x1; x <= x2; ++x) {
+        int32_t total = 0;
+        for (int y = y1 - 1; y <= y2; ++y)
+            total += game.Num(x, y);
+        if (!FitsSixteenBits(total)) return false;
+    }
+    return true;
+}
+
+// r = floor(9u) for u in [0, 1); a source that strays outside still yields a printable code.
+int AnswerTens(double u) {
+    const double r = std::floor(9.0 * u);
+    if (r >= 8) return 8;
+    return r >= 0 ? static_cast<int>(r) : 0;
+}
+
+void AppendField(std::string& out, int32_t value) {
+    std::array<char, 16> text;
+    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
+    out.append(text.data(), result.ptr);
+    out.push_back(',');
+}
+
+}  // namespace
+
+SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const Settings& lists) {
+    SavedGame game;
+    game.Left = left;
+    game.Top = top;
+    game.Lists = lists;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            game.Kind(x, y) = board.Kind(x, y);
+            game.Num(x, y) = board.Num(x, y);
+            game.Ans(x, y) = board.Ans(x, y);
+        }
+    }
+    return game;
+}
+
+void CopyGridsTo(const SavedGame& game, BoardState& board) {
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            board.Kind(x, y) = game.Kind(x, y);
+            board.Num(x, y) = game.Num(x, y);
+            board.Ans(x, y) = game.Ans(x, y);
+        }
+    }
+}
+
+bool MeetsSavedGameLimits(const SavedGame& game) {
+    const Settings& lists = game.Lists;
+    if (!IsListPosition(lists.Type, kTypeItems) || !IsListPosition(lists.Number, kNumberItems) ||
+        !IsListPosition(lists.Width, kSizeItems) || !IsListPosition(lists.Height, kSizeItems)) {
+        return false;
+    }
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (game.Ans(x, y) < 0 || game.Ans(x, y) > 9) return false;
+        }
+    }
+    return LineTotalsFit(game);
+}
+
+std::string FormatSavedGame(const SavedGame& game, RandomSource& random) {
+    std::string out;
+    out.reserve(2048);
+    for (int32_t value : {game.Left, game.Top, int32_t{game.Lists.Type}, int32_t{game.Lists.Number},
+                          int32_t{game.Lists.Width}, int32_t{game.Lists.Height}}) {
+        AppendField(out, value);
+    }
+    out += "\r\n";
+    for (const Grid* grid : {&game.Kind, &game.Num}) {
+        for (int y = 0; y < kBoardCells; ++y) {
+            for (int x = 0; x < kBoardCells; ++x)
+                AppendField(out, (*grid)(x, y));
+            out += "\r\n";
+        }
+    }
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            const int code = 32 + 10 * AnswerTens(random.Next()) + game.Ans(x, y);
+            out.push_back(static_cast<char>(code));
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<SavedGame> ParseSavedGame(std::string_view file) {
+    const auto lines = SplitLines(file);
+    if (!lines) return std::nullopt;
+
+    SavedGame game;
+    std::array<std::string_view, kLineOneFields> fields;
+    if (!SplitFields((*lines)[0], fields)) return std::nullopt;
+    const auto left = ReadWholeField32(fields[0]);
+    const auto top = ReadWholeField32(fields[1]);
+    if (!left || !top) return std::nullopt;
+    game.Left = *left;
+    game.Top = *top;
+    std::array<int16_t*, 4> positions{&game.Lists.Type, &game.Lists.Number, &game.Lists.Width,
+                                      &game.Lists.Height};
+    for (size_t i = 0; i < positions.size(); ++i) {
+        const auto position = ReadField16(fields[2 + i]);
+        if (!position) return std::nullopt;
+        *positions[i] = *position;
+    }
+
+    for (int y = 0; y < kBoardCells; ++y) {
+        if (!ReadGridLine((*lines)[static_cast<size_t>(kFirstKindLine + y)], game.Kind, y) ||
+            !ReadGridLine((*lines)[static_cast<size_t>(kFirstNumLine + y)], game.Num, y)) {
+            return std::nullopt;
+        }
+    }
+
+    // Read by position: blanks and commas are answer characters here.
+    for (int y = 0; y < kBoardCells; ++y) {
+        const std::string_view line = (*lines)[static_cast<size_t>(kFirstAnsLine + y)];
+        if (line.size() < static_cast<size_t>(kBoardCells)) return std::nullopt;
+        for (int x = 0; x < kBoardCells; ++x) {
+            const int code = static_cast<unsigned char>(line[static_cast<size_t>(x)]);
+            game.Ans(x, y) = static_cast<int16_t>((code - 32) % 10);
+        }
+    }
+
+    if (!MeetsSavedGameLimits(game)) return std::nullopt;
+    return game;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,385 @@
+#include "save/saved_game.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <limits>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "game/board_check.h"
+#include "game/puzzle.h"
+#include "tests/support/scripted_random.h"
+
+namespace tessaly {
+namespace {
+
+using test::Pick;
+using test::ScriptedRandom;
+
+const std::string kZeroRow = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
+const std::string kBlankAnswers(14, ' ');
+
+// The 3 x 3 game of the format's sample: tile set "A", numbers "1-9", width and height "3".
+// Row 5 holds the clue -15, three holes, its tally and a parked 6; its answer is 4 6 5.
+SavedGame SampleGame() {
+    SavedGame g;
+    g.Left = 1440;
+    g.Top = 960;
+    g.Lists = {0, 13, 1, 1};
+    const int16_t kindRow4[14] = {0, 0, 0, 0, 4, 2, 2, 2, 4, 0, 0, 0, 0, 0};
+    const int16_t kindRow5[14] = {0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 0, 5, 0, 0};
+    const int16_t numRow5[14] = {0, 0, 0, 0, -15, 0, 0, 0, -15, 0, 0, 6, 0, 0};
+    for (int x = 0; x < 14; ++x) {
+        g.Kind(x, 4) = kindRow4[x];
+        g.Kind(x, 5) = kindRow5[x];
+        g.Num(x, 5) = numRow5[x];
+    }
+    g.Ans(5, 5) = 4;
+    g.Ans(6, 5) = 6;
+    g.Ans(7, 5) = 5;
+    return g;
+}
+
+// The file of SampleGame, one string per line without its line end.
+std::vector<std::string> SampleLines() {
+    std::vector<std::string> lines{"1440,960,0,13,1,1,"};
+    for (int y = 0; y < 14; ++y) {
+        lines.push_back(y == 4   ? "0,0,0,0,4,2,2,2,4,0,0,0,0,0,"
+                        : y == 5 ? "0,0,0,0,2,1,1,1,3,0,0,5,0,0,"
+                                 : kZeroRow);
+    }
+    for (int y = 0; y < 14; ++y)
+        lines.push_back(y == 5 ? "0,0,0,0,-15,0,0,0,-15,0,0,6,0,0," : kZeroRow);
+    for (int y = 0; y < 14; ++y)
+        lines.push_back(y == 5 ? "R*pH4LDa \\>f*4" : kBlankAnswers);
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+    std::string file;
+    for (const auto& line : lines)
+        file += line + end;
+    return file;
+}
+
+std::string SampleFile() {
+    return Join(SampleLines());
+}
+
+// The draws that make the sample's answer lines: tens digit 0 everywhere but in row 5.
+std::vector<double> SampleDraws() {
+    const int row5Tens[14] = {5, 1, 8, 4, 2, 4, 3, 6, 0, 6, 3, 7, 1, 2};
+    std::vector<double> draws;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 14; ++x)
+            draws.push_back(Pick(y == 5 ? row5Tens[x] : 0, 9));
+    }
+    return draws;
+}
+
+std::vector<std::string> SplitLines(const std::string& file) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = file.find("\r\n", start)) != std::string::npos; start = end + 2)
+        lines.push_back(file.substr(start, end - start));
+    EXPECT_EQ(start, file.size()) << "the file must end with CR LF";
+    return lines;
+}
+
+TEST(FormatSavedGame, WritesTheSampleByteForByteWith196Draws) {
+    ScriptedRandom random(SampleDraws());
+    EXPECT_EQ(FormatSavedGame(SampleGame(), random), SampleFile());
+    EXPECT_TRUE(random.Exhausted());
+}
+
+TEST(ParseSavedGame, ReadsTheSampleAsStated) {
+    const auto g = ParseSavedGame(SampleFile());
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->Left, 1440);
+    EXPECT_EQ(g->Top, 960);
+    EXPECT_EQ(g->Lists, (Settings{0, 13, 1, 1}));
+    EXPECT_EQ(g->Kind(4, 5), Clue);
+    EXPECT_EQ(g->Kind(11, 5), Tile);
+    EXPECT_EQ(g->Num(4, 5), -15);
+    EXPECT_EQ(g->Num(11, 5), 6);
+    for (int x = 0; x < 14; ++x) {
+        const int expected = x == 5 ? 4 : x == 6 ? 6 : x == 7 ? 5 : 0;
+        EXPECT_EQ(g->Ans(x, 5), expected) << "column " << x;
+    }
+    EXPECT_EQ(*g, SampleGame());
+}
+
+TEST(FormatSavedGame, AnswerLinesMayHoldBlanksCommasAndQuotesAndReadBack) {
+    SavedGame g = SampleGame();
+    // Tens digits and answers that give ' ', ',', '"', 'y' and a blank at the end.
+    const int tens[14] = {0, 1, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const int answers[14] = {0, 2, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::vector<double> draws;
+    for (int x = 0; x < 14; ++x) {
+        g.Ans(x, 0) = static_cast<int16_t>(answers[x]);
+        draws.push_back(tens[x] == 8 ? 0.9999999 : Pick(tens[x], 9));
+    }
+    ScriptedRandom random(draws, Random(1));
+    const std::string file = FormatSavedGame(g, random);
+    EXPECT_EQ(SplitLines(file)[29], " ,\"y          ");
+    EXPECT_EQ(ParseSavedGame(file), g);
+}
+
+TEST(FormatSavedGame, TwoSavesOfOneGameDifferInTheAnswerLinesOnly) {
+    const SavedGame g = SampleGame();
+    Random random(5);
+    const auto first = SplitLines(FormatSavedGame(g, random));
+    const auto second = SplitLines(FormatSavedGame(g, random));
+    ASSERT_EQ(first.size(), 43u);
+    ASSERT_EQ(second.size(), 43u);
+    for (size_t i = 0; i < 29; ++i)
+        EXPECT_EQ(first[i], second[i]) << "line " << i + 1;
+    for (size_t i = 29; i < 43; ++i)
+        EXPECT_NE(first[i], second[i]) << "line " << i + 1;
+    EXPECT_EQ(ParseSavedGame(Join(first)), g);
+    EXPECT_EQ(ParseSavedGame(Join(second)), g);
+}
+
+// A dealt 8 x 8 game, once in play with one tile placed and once solved while tiles were still
+// parked outside, which leaves their numbers on Floor cells.
+TEST(SavedGame, ARoundTripRestoresTheBoardTalliesAndResult) {
+    const Settings lists{3, 6, 6, 6};
+    const struct {
+        const char* name;
+        bool solve;
+    } cases[] = {{"in play", false}, {"solved", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Random dealer(7);
+        BoardState board;
+        board.Held = -1;
+        NewGame(board, lists, dealer, {});
+        if (c.solve) {
+            for (int y = board.AreaY1; y <= board.AreaY2; ++y) {
+                for (int x = board.AreaX1; x <= board.AreaX2; ++x) {
+                    board.Kind(x, y) = Tile;
+                    board.Num(x, y) = board.Ans(x, y);
+                }
+            }
+        } else {
+            for (int i = 0; i < 14 * 14; ++i) {
+                const int x = i % 14, y = i / 14;
+                if (board.Kind(x, y) != Tile) continue;
+                board.Kind(board.AreaX1, board.AreaY1) = Tile;
+                board.Num(board.AreaX1, board.AreaY1) = board.Num(x, y);
+                board.Kind(x, y) = Floor;
+                board.Num(x, y) = 0;
+                break;
+            }
+        }
+        CheckBoard(board, {});
+        ASSERT_EQ(board.Result, c.solve ? 2 : 0);
+        if (c.solve) {
+            int leftovers = 0;
+            for (int i = 0; i < 14 * 14; ++i)
+                leftovers += board.Kind(i % 14, i / 14) == Floor && board.Num(i % 14, i / 14) != 0;
+            ASSERT_GT(leftovers, 0);
+        }
+
+        const SavedGame saved = SavedGameOf(board, -1815, 30, lists);
+        Random random(99);
+        const auto parsed = ParseSavedGame(FormatSavedGame(saved, random));
+        ASSERT_TRUE(parsed.has_value());
+        EXPECT_EQ(*parsed, saved);
+
+        // Restored the way the window does: a deal for the lists, then the grids, then a check.
+        BoardState restored;
+        restored.Held = -1;
+        NewGame(restored, parsed->Lists, random, {});
+        CopyGridsTo(*parsed, restored);
+        CheckBoard(restored, {});
+        EXPECT_EQ(restored.Kind, board.Kind);
+        EXPECT_EQ(restored.Num, board.Num);
+        EXPECT_EQ(restored.Ans, board.Ans);
+        EXPECT_EQ(restored.Result, board.Result);
+        EXPECT_EQ(restored.AreaX1, board.AreaX1);
+        EXPECT_EQ(restored.AreaY2, board.AreaY2);
+    }
+}
+
+// The sample file with some lines (by zero-based index) replaced.
+std::string WithLines(std::initializer_list<std::pair<size_t, std::string>> changes) {
+    auto lines = SampleLines();
+    for (const auto& [index, text] : changes)
+        lines[index] = text;
+    return Join(lines);
+}
+
+std::string WithLine(size_t index, const std::string& text) {
+    return WithLines({{index, text}});
+}
+
+TEST(ParseSavedGame, LenientFormsReadTheSameGame) {
+    auto withoutTrailingCommas = SampleLines();
+    auto withExtras = SampleLines();
+    for (size_t i = 0; i < 43; ++i) {
+        if (i < 29) withoutTrailingCommas[i].pop_back();
+        withExtras[i] += i < 29 ? "7,abc,-99999999," : "zz, 9";
+    }
+    const std::string sample = SampleFile();
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"LF line ends", Join(SampleLines(), "\n")},
+        {"no trailing commas", Join(withoutTrailingCommas)},
+        {"extra fields, characters and lines", Join(withExtras) + "more\r\n\x01\xff\r\n"},
+        {"no line end after the last line", sample.substr(0, sample.size() - 2)},
+        {"a CR but no LF after the last line", sample.substr(0, sample.size() - 1)},
+        {"blanks, signs, fractions and exponents", WithLine(0, " 1440.4,+9.6e2 ,0.5,13,1.4e0,+1,")},
+        {"numbers followed by text", WithLine(20, "0,0,0,0,-1.5e1,,-,.,-15.4,0x,0,6abc,0,0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ParseSavedGame(c.file), SampleGame());
+    }
+}
+
+// Every field but the window's place reads the decimal number at its start, or 0.
+TEST(ParseSavedGame, GridFieldsReadTheNumberAtTheirStartRoundedHalfToEven) {
+    const struct {
+        const char* text;
+        int16_t value;
+    } cases[] = {
+        {"0.5", 0},
+        {"1.5", 2},
+        {"2.5", 2},
+        {"-2.5", -2},
+        {"-0.5", 0},
+        {"3.7", 4},
+        {".5", 0},
+        {"5.", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"", 0},
+        {"  7", 7},
+        {"+7", 7},
+        {"1 2", 1},
+        {"1e2", 100},
+        {"1e", 1},
+        {"2.5e0", 2},
+        {"25e-1", 2},
+        {"1e-9999", 0},
+        {"-0", 0},
+        {"32767.4", 32767},
+        {"-32768.49", -32768},
+        {"0003", 3},
+        {"inf", 0},
+        {"0.05", 0},
+        {"0.00000000000000000000000000000000000001e38", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto g = ParseSavedGame(WithLine(15, std::string(c.text) + "," + kZeroRow));
+        ASSERT_TRUE(g.has_value());
+        EXPECT_EQ(g->Num(0, 0), c.value);
+    }
+}
+
+TEST(ParseSavedGame, TheWindowPlaceMustBeANumberAndIsRoundedHalfToEven) {
+    constexpr int32_t kMin32 = std::numeric_limits<int32_t>::min();
+    constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+    const struct {
+        const char* text;
+        std::optional<int32_t> value;
+    } cases[] = {
+        {"1440.5", 1440},        {"1441.5", 1442},       {" -0.5 ", 0},
+        {"-2147483648", kMin32}, {"2147483647", kMax32}, {"2147483648", std::nullopt},
+        {"abc", std::nullopt},   {"", std::nullopt},     {"1440px", std::nullopt},
+        {"-", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const auto g = ParseSavedGame(WithLine(0, std::string(c.text) + ",960,0,13,1,1,"));
+        EXPECT_EQ(g ? std::optional<int32_t>(g->Left) : std::nullopt, c.value);
+    }
+}
+
+TEST(ParseSavedGame, StoresNonsenseThatFitsAsRead) {
+    auto lines = SampleLines();
+    lines[1] = "9,-3,0,0,0,0,0,0,0,0,0,0,0,0,";               // kinds 9 and -3
+    lines[15] = "32767,32767,-32768,0,0,0,0,0,0,0,0,0,0,0,";  // row 0 is outside the bounds
+    lines[20] = "0,0,0,0,-15,32767,15,0,-15,0,0,6,0,0,";      // row total exactly 32767
+    const auto g = ParseSavedGame(Join(lines));
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->Kind(0, 0), 9);
+    EXPECT_EQ(g->Kind(1, 0), -3);
+    EXPECT_EQ(g->Num(1, 0), 32767);
+    EXPECT_EQ(g->Num(5, 5), 32767);
+}
+
+TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
+    const std::string sample = SampleFile();
+    auto lines42 = SampleLines();
+    lines42.pop_back();
+    std::string noise(4096, '\0');
+    std::mt19937 bytes(3);
+    for (char& c : noise)
+        c = static_cast<char>(bytes());
+    std::string highByte = sample;
+    highByte[highByte.rfind("R*pH")] = '\xe9';
+    std::string nulRow = kZeroRow;
+    nulRow[2] = '\0';
+    std::string crOnly;
+    for (const auto& line : SampleLines())
+        crOnly += line + "\r";
+
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"empty", ""},
+        {"42 lines", Join(lines42)},
+        {"line 1 with five fields", WithLine(0, "1440,960,0,13,1")},
+        {"a Kind line with 13 fields", WithLine(3, "0,0,0,0,0,0,0,0,0,0,0,0,0")},
+        {"an answer line of 13 characters", WithLine(34, "R*pH4LDa \\>f*")},
+        {"text for the left edge", WithLine(0, "abc,960,0,13,1,1,")},
+        {"no top edge", WithLine(0, "1440,,0,13,1,1,")},
+        {"CmType 5", WithLine(0, "1440,960,5,13,1,1,")},
+        {"CmType 5.5, rounded to 6", WithLine(0, "1440,960,5.5,13,1,1,")},
+        {"CmNum 14", WithLine(0, "1440,960,0,14,1,1,")},
+        {"CmWid 7", WithLine(0, "1440,960,0,13,7,1,")},
+        {"CmHei -1", WithLine(0, "1440,960,0,13,1,-1,")},
+        {"40000 in a grid", WithLine(16, "40000," + kZeroRow)},
+        {"-32769 in a grid", WithLine(2, "-32769," + kZeroRow)},
+        {"1e400 in a grid", WithLine(16, "1e400," + kZeroRow)},
+        {"a huge number", WithLine(16, "1" + std::string(100000, '0') + "," + kZeroRow)},
+        {"a huge exponent", WithLine(0, "1e99999999999999999999999,960,0,13,1,1,")},
+        {"a lone CR", WithLine(0, "1440,960\r0,13,1,1,")},
+        {"CR line ends only", crOnly},
+        {"a NUL in a Kind line", WithLine(4, nulRow)},
+        {"a byte beyond ASCII in an answer line", highByte},
+        {"binary noise", noise},
+        {"a row total beyond 16 bits", WithLine(20, "0,0,0,0,-15,32767,16,0,-15,0,0,6,0,0,")},
+        {"a column total beyond 16 bits",  // column 5: clue -32768 and a -1 in row 6
+         WithLines(
+             {{19, "0,0,0,0,0,-32768,0,0,0,0,0,0,0,0,"}, {21, "0,0,0,0,0,-1,0,0,0,0,0,0,0,0,"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ParseSavedGame(c.file).has_value());
+    }
+}
+
+TEST(MeetsSavedGameLimits, RefusesWhatCouldNotBeWrittenAndReadBack) {
+    EXPECT_TRUE(MeetsSavedGameLimits(SampleGame()));
+    SavedGame noSelection = SampleGame();
+    noSelection.Lists.Type = -1;
+    SavedGame answerTen = SampleGame();
+    answerTen.Ans(0, 0) = 10;
+    SavedGame negativeAnswer = SampleGame();
+    negativeAnswer.Ans(13, 13) = -1;
+    for (const SavedGame& g : {noSelection, answerTen, negativeAnswer})
+        EXPECT_FALSE(MeetsSavedGameLimits(g));
+}
+
+}  // namespace
+}  // namespace tessaly
