@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <memory>
+
+#include "platform/fonts.h"
+
+namespace tessaly {
+namespace {
+
+class InstalledFamilyForTest : public ::testing::Test {
+  protected:
+    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[16] = "platform_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+
+TEST_F(InstalledFamilyForTest, AnInstalledFamilyIsItself) {
+    QString family;
+    for (const QString& listed : QFontDatabase::families())
+        if (!listed.contains('[')) family = listed;  // without a "[Foundry]" suffix
+    ASSERT_FALSE(family.isEmpty()) << "no fonts installed at all";
+    EXPECT_EQ(InstalledFamilyFor(family), family);
+    EXPECT_EQ(InstalledFamilyFor("IPAPGothic"), QString("IPAPGothic"));
+}
+
+// Every Windows font the game names has a stand-in from the packages in scripts/packages.txt,
+// spelt as the font database lists it.
+TEST_F(InstalledFamilyForTest, WindowsFontsResolveToTheirInstalledStandIns) {
+    const std::pair<const char16_t*, const char*> cases[] = {
+        {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"Lucida Handwriting", "Dancing Script"},
+        {u"Westminster", "OCRA"},           {u"Matisse ITC", "Domestic Manners"},
+        {u"Comic Sans MS", "Comic Neue"},   {u"Copperplate Gothic Bold", "Karmilla"},
+    };
+    const QStringList families = QFontDatabase::families();
+    for (const auto& [name, stand_in] : cases) {
+        const QString windows_name = QString::fromUtf16(name);
+        SCOPED_TRACE(windows_name.toStdString());
+        if (families.contains(windows_name)) {
+            EXPECT_EQ(InstalledFamilyFor(windows_name), windows_name);
+            continue;
+        }
+        ASSERT_TRUE(families.contains(stand_in)) << stand_in << " is not installed";
+        EXPECT_EQ(InstalledFamilyFor(windows_name), QString(stand_in));
+    }
+}
+
+TEST_F(InstalledFamilyForTest, AnUnknownNameHasNoFamily) {
+    EXPECT_EQ(InstalledFamilyFor("No Such Font Tessaly"), std::nullopt);
+    EXPECT_EQ(InstalledFamilyFor(""), std::nullopt);
+    // A stand-in is chosen for the exact Windows name only, not for a look-alike.
+    EXPECT_EQ(InstalledFamilyFor("Comic Sans"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaly
