@@ -42,7 +42,6 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : s
     painter_.begin(&image_);
     // Pixel art: never smoothed when the screen enlarges it.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
     painter_.setPen(QColor(Qt::black));
     painter_.setFont(font_);
 }
@@ -59,6 +58,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         *top >= kSurfacePixels) {
         return;
     }
+    // The sheets are opaque, so the painter's blend replaces the block outright.
     painter_.drawImage(QPoint(*left, *top), sheets_[static_cast<size_t>(sheet)],
                        QRect(sprite * kSpritePixels, 0, kSpritePixels, kSpritePixels));
 }
@@ -96,9 +96,7 @@ double QtSurface::TextHeight(std::string_view) {
 void QtSurface::DrawText(std::string_view text, int left, int top) {
     const double ascent = Metrics().ascent();
     // Glyphs blend over the sprite beneath: the background stays transparent.
-    painter_.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
-    painter_.setCompositionMode(QPainter::CompositionMode_Source);
 }
 
 const QFontMetricsF& QtSurface::Metrics() {

@@ -1,0 +1,274 @@
+#include "platform/qt_surface.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <cmath>
+#include <limits>
+
+#include "game/board_state.h"
+#include "game/puzzle.h"
+#include "platform/random.h"
+#include "view/board_painting.h"
+#include "view/tile_sheets.h"
+
+namespace tessaly {
+namespace {
+
+// Fonts need the application object; one serves every test.
+class QtApplication : public testing::Environment {
+  public:
+    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
+    void TearDown() override { app_.reset(); }
+
+  private:
+    int argc_ = 1;
+    char name_[14] = "view_qt_tests";
+    char* argv_[2] = {name_, nullptr};
+    std::unique_ptr<QGuiApplication> app_;
+};
+[[maybe_unused]] testing::Environment* const kQtApplication =
+    testing::AddGlobalTestEnvironment(new QtApplication);
+
+// Sheets that stand in for the art: each sprite a solid colour of its own, with a marker pixel
+// at (1, 2) so that a shifted or mirrored copy shows. The blank face (12) is pale in every
+// theme, so that red, black and blue numbers stand out on it.
+QRgb Solid(int theme, int sprite) {
+    if (sprite == kFaceSprite) return qRgb(250, 200 + 10 * theme, 250);
+    return qRgb(20 + 15 * sprite, 20 + 40 * theme, 200 - 10 * sprite);
+}
+QRgb Marker(int theme, int sprite) {
+    return Solid(theme, sprite) ^ 0x00FFFFFF;
+}
+QRgb SpritePixel(int theme, int sprite, int px, int py) {
+    return px == 1 && py == 2 ? Marker(theme, sprite) : Solid(theme, sprite);
+}
+
+TileSheetImages SyntheticSheets() {
+    TileSheetImages sheets;
+    for (int t = 0; t < kThemeCount; ++t) {
+        QImage sheet(kSpritesPerSheet * 32, 32, QImage::Format_RGB32);
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < sheet.width(); ++x)
+                sheet.setPixel(x, y, SpritePixel(t, x / 32, x % 32, y));
+        }
+        sheets[static_cast<size_t>(t)] = sheet;
+    }
+    return sheets;
+}
+
+bool IsRed(QRgb c) {
+    return qRed(c) >= 200 && qGreen(c) <= 60 && qBlue(c) <= 60;
+}
+bool IsBlue(QRgb c) {
+    return qBlue(c) >= 200 && qRed(c) <= 60 && qGreen(c) <= 60;
+}
+bool IsBlack(QRgb c) {
+    return qRed(c) <= 60 && qGreen(c) <= 60 && qBlue(c) <= 60;
+}
+
+class QtSurfaceTest : public testing::Test {
+  protected:
+    TileSheetImages sheets_ = SyntheticSheets();
+};
+
+TEST_F(QtSurfaceTest, PaintsEverySpriteInItsCellAndNumbersInTheirColours) {
+    BoardState s;
+    s.Held = -1;
+    Random random(3);
+    NewGame(s, {0, 13, 3, 3}, random, {});  // 5 x 5, every tally negative
+    const int tallyX = s.AreaX2 + 1;
+    s.Num(tallyX, s.AreaY1) = 0;
+    s.Num(tallyX, s.AreaY1 + 1) = 12;
+    s.Num(tallyX, s.AreaY1 + 2) = -5;
+
+    for (int16_t theme = 0; theme < kThemeCount; ++theme) {
+        SCOPED_TRACE(testing::Message() << "theme " << theme);
+        s.Theme = theme;
+        QtSurface surface(sheets_);
+        ASSERT_TRUE(surface.SelectFont(kBoardFont));
+        PaintBoard(s, surface);
+
+        // What the widget does with the picture: draw it with a painter of its own.
+        QImage shown(448, 448, QImage::Format_RGB32);
+        {
+            QPainter widget(&shown);
+            widget.drawImage(0, 0, surface.Image());
+        }
+        ASSERT_EQ(shown, surface.Image().convertToFormat(QImage::Format_RGB32));
+
+        for (int y = 0; y < kBoardCells; ++y) {
+            for (int x = 0; x < kBoardCells; ++x) {
+                const int sprite = SpriteOf(s.Kind(x, y), s.Num(x, y));
+                int ink = 0, red = 0, blue = 0, black = 0;
+                for (int py = 0; py < 32; ++py) {
+                    for (int px = 0; px < 32; ++px) {
+                        const QRgb c = shown.pixel(32 * x + px, 32 * y + py);
+                        if (c == SpritePixel(theme, sprite, px, py)) continue;
+                        ++ink;
+                        red += IsRed(c);
+                        blue += IsBlue(c);
+                        black += IsBlack(c);
+                    }
+                }
+                SCOPED_TRACE(testing::Message() << "cell " << x << ", " << y);
+                if (sprite != kFaceSprite) {
+                    EXPECT_EQ(ink, 0);
+                    continue;
+                }
+                // The number's corners stay clear, so the face's own corner pixels show.
+                EXPECT_EQ(shown.pixel(32 * x + 1, 32 * y + 2), Marker(theme, sprite));
+                EXPECT_EQ(shown.pixel(32 * x + 31, 32 * y + 31), Solid(theme, sprite));
+                const int16_t num = s.Num(x, y);
+                const bool isRed = s.Kind(x, y) == Tally && num < 0;
+                const bool isBlue = s.Kind(x, y) == Tally && num > 0;
+                EXPECT_EQ(red > 4, isRed) << red;
+                EXPECT_EQ(blue > 4, isBlue) << blue;
+                EXPECT_EQ(black > 4, !isRed && !isBlue) << black;
+            }
+        }
+    }
+}
+
+TEST_F(QtSurfaceTest, ATextLineHasItsTopLeftAtTheGivenPoint) {
+    for (const int points : {10, 26}) {
+        SCOPED_TRACE(points);
+        QtSurface surface(sheets_);
+        for (int i = 0; i < 196; ++i)
+            surface.CopySprite(0, kFaceSprite, 32 * (i % 14), 32 * (i / 14));
+        surface.SetFontSize(points);
+        surface.SetTextColor(kBlack);
+        const double width = surface.TextWidth("8");
+        const double height = surface.TextHeight("8");
+        surface.DrawText("8", 100, 100);
+
+        int left = 448, right = -1, top = 448, bottom = -1;
+        for (int y = 0; y < 448; ++y) {
+            for (int x = 0; x < 448; ++x) {
+                if (surface.Image().pixel(x, y) == SpritePixel(0, kFaceSprite, x % 32, y % 32))
+                    continue;
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+        }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, 100);
+        EXPECT_LE(right, 100 + width);
+        EXPECT_GE(top, 100);
+        EXPECT_LT(bottom, 100 + height);
+        // "8" sits on the baseline, which is an ascent below the top of the line.
+        EXPECT_GT(bottom, 100 + height / 2);
+    }
+}
+
+TEST_F(QtSurfaceTest, FontsAreMeasuredInPointsAt96DotsPerInchAndAMissingOneIsRefused) {
+    QtSurface surface(sheets_);
+    ASSERT_TRUE(surface.SelectFont(kBoardFont));
+    surface.SetFontSize(10);
+    const double width10 = surface.TextWidth("CLEAR!!");
+    const double height10 = surface.TextHeight("CLEAR!!");
+    // 10 points are 13.3 pixels; a line is at least its em high.
+    EXPECT_GE(height10, 13.3);
+    EXPECT_LE(height10, 2 * 13.4);
+    EXPECT_GT(width10, 0);
+
+    EXPECT_FALSE(surface.SelectFont("No Such Font Anywhere"));
+    EXPECT_DOUBLE_EQ(surface.TextWidth("CLEAR!!"), width10);
+
+    surface.SetFontSize(26);
+    EXPECT_NEAR(surface.TextWidth("CLEAR!!") / width10, 2.6, 0.2);
+    EXPECT_NEAR(surface.TextHeight("CLEAR!!") / height10, 2.6, 0.2);
+    surface.SetFontSize(10);
+    EXPECT_DOUBLE_EQ(surface.TextWidth("CLEAR!!"), width10);
+}
+
+TEST_F(QtSurfaceTest, SpritesGoToTheNearestPixelAndAreClippedAtTheEdges) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    const struct {
+        int sheet;
+        int sprite;
+        double x;
+        double y;
+        QRect changed;  // where the sprite lands; empty when nothing may change
+    } cases[] = {
+        {1, 5, 2.5, 3.5, {2, 4, 32, 32}},  // halves go to the even pixel
+        {1, 5, -31.4, 440, {-31, 440, 32, 32}},
+        {1, 5, 440.5, -20.5, {440, -20, 32, 32}},
+        {1, 5, -31.6, 447.5, {}},
+        {1, 5, 448, 0, {}},
+        {1, 5, 0, 448, {}},
+        {1, 5, kNaN, 0, {}},
+        {1, 5, 0, -kInf, {}},
+        {1, 5, 1e300, 0, {}},
+        {-1, 5, 0, 0, {}},
+        {5, 5, 0, 0, {}},
+        {1, 14, 0, 0, {}},
+        {1, -1, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.sheet << "/" << c.sprite << " at " << c.x << ", " << c.y);
+        QtSurface surface(sheets_);
+        PaintBoard(BoardState{}, surface);  // all Floor, sheet 0
+        const QImage before = surface.Image().copy();
+        surface.CopySprite(c.sheet, c.sprite, c.x, c.y);
+        int mismatches = 0;
+        for (int y = 0; y < 448; ++y) {
+            for (int x = 0; x < 448; ++x) {
+                const QRgb expected =
+                    c.changed.contains(x, y)
+                        ? SpritePixel(c.sheet, c.sprite, x - c.changed.left(), y - c.changed.top())
+                        : before.pixel(x, y);
+                mismatches += surface.Image().pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+}
+
+TEST_F(QtSurfaceTest, OnAHighDensityScreenSpritesArePixelPerfectAndTextIsDrawnFinely) {
+    const struct {
+        double asked;
+        double ratio;
+        int side;
+    } ratios[] = {{2, 2, 896},
+                  {1.5, 1.5, 672},
+                  {0, 1, 448},
+                  {-2, 1, 448},
+                  {std::numeric_limits<double>::quiet_NaN(), 1, 448}};
+    for (const auto& r : ratios) {
+        QtSurface surface(sheets_, r.asked);
+        EXPECT_EQ(surface.Image().devicePixelRatio(), r.ratio) << r.asked;
+        EXPECT_EQ(surface.Image().width(), r.side) << r.asked;
+        EXPECT_EQ(surface.Image().height(), r.side) << r.asked;
+    }
+
+    QtSurface surface(sheets_, 2);
+    surface.CopySprite(1, 3, 32, 64);
+    int mismatches = 0;
+    for (int j = 0; j < 64; ++j) {
+        for (int i = 0; i < 64; ++i)
+            mismatches += surface.Image().pixel(64 + i, 128 + j) != SpritePixel(1, 3, i / 2, j / 2);
+    }
+    EXPECT_EQ(mismatches, 0);
+
+    // An enlarged low-resolution text would come in uniform 2 x 2 blocks; this one does not.
+    for (int i = 0; i < 196; ++i)
+        surface.CopySprite(0, kFaceSprite, 32 * (i % 14), 32 * (i / 14));
+    surface.SetFontSize(26);
+    surface.DrawText("Perfect!!", 100, 100);
+    int fineBlocks = 0;
+    for (int y = 200; y < 400; y += 2) {
+        for (int x = 200; x < 600; x += 2) {
+            const QImage& im = surface.Image();
+            const QRgb c = im.pixel(x, y);
+            fineBlocks +=
+                im.pixel(x + 1, y) != c || im.pixel(x, y + 1) != c || im.pixel(x + 1, y + 1) != c;
+        }
+    }
+    EXPECT_GT(fineBlocks, 20);
+}
+
+}  // namespace
+}  // namespace tessaly
