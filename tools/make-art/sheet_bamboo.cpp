@@ -43,23 +43,35 @@ void DrawStick(Sprite& s, int x, int y, int height, QRgb c, int lean = 0) {
     }
 }
 
-// The bird of the one: a large crown dotted with white, thin lines for body and wings, a short
-// red bar at its left and two short red legs.
+// The bird of the one: a large crown dotted with white, thin lines for its head, body and wings,
+// a short red bar (its beak) at its left and two short red legs.
 void DrawBird(Sprite& s) {
+    // clang-format off
     static constexpr std::string_view kArt[] = {
-        "..........GGGGGGGG..........",  // y 3
-        ".......GGGGGGGGGGGGGG.......", ".....GGGWGGWGGWGGWGGWGGG....",
-        "....GGGGGGGGGGGGGGGGGGGGGG..", "...GGWGGWGGWGGWGGWGGWGGWGG..",
-        "...GGGGGGGGGGGGGGGGGGGGGGGG.", "....GGWGGWGGWGGWGGWGGWGGGG..",
-        ".....GGGGGGGGGGGGGGGGGGGG...", "......GGGGGGGGGGGGGGGGGG....",
-        "........GGGGGGGGGGGGGG......", "...........GGGGGGG..........",
-        "..........G.......G.........", "..RRRR...G..G..G...G........",
-        ".......GG..G..G..G..G.......", "........G.G..G..G..G.G......",
-        ".........G..G..G..G...G.....", "..........G..G..G....G......",
-        "...........G..G....GG.......", "............GGGGGGG.........",
-        ".............R...R..........", ".............R...R..........",
+        "..........GGGGGGGG..........",  // y 3: the crown
+        ".......GGGGGGGGGGGGGG.......",
+        ".....GGGWGGWGGWGGWGGWGGG....",
+        "....GGGGGGGGGGGGGGGGGGGGGG..",
+        "...GGWGGWGGWGGWGGWGGWGGWGG..",
+        "...GGGGGGGGGGGGGGGGGGGGGGGG.",
+        "....GGWGGWGGWGGWGGWGGWGGGG..",
+        ".....GGGGGGGGGGGGGGGGGGGG...",
+        "......GGGGGGGGGGGGGGGGGG....",
+        "........GGGGGGGGGGGGGG......",
+        "...........GGGGGGG..........",  // y 13: head, body and wings
+        "...GGG....G.......G.........",
+        "RRG...G..G..G..G...G........",
+        "..G.G.GGG..G..G..G..G.......",
+        "..G...G.G.G..G..G..G.G......",
+        "...GGG...G..G..G..G...G.....",
+        "..........G..G..G....G......",
+        "...........G..G....GG.......",
+        "............GGGGGGG.........",
+        ".............R...R..........",  // y 22: legs
+        ".............R...R..........",
         "............RR..RR..........",
     };
+    // clang-format on
     int y = 3;
     for (std::string_view row : kArt) {
         for (size_t i = 0; i < row.size(); ++i) {
