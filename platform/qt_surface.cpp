@@ -64,7 +64,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
 }
 
 bool QtSurface::SelectFont(std::string_view name) {
-    const std::optional<QString> family = InstalledFamilyFor(FromUtf8(name));
+    const std::optional<QString>& family = FamilyFor(name);
     if (!family) return false;
     if (font_.family() != *family) {
         font_.setFamily(*family);
@@ -97,6 +97,13 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
     const double ascent = Metrics().ascent();
     // Glyphs blend over the sprite beneath: the background stays transparent.
     painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
+}
+
+const std::optional<QString>& QtSurface::FamilyFor(std::string_view name) {
+    for (const auto& [asked, family] : families_) {
+        if (asked == name) return family;
+    }
+    return families_.emplace_back(std::string(name), InstalledFamilyFor(FromUtf8(name))).second;
 }
 
 const QFontMetricsF& QtSurface::Metrics() {

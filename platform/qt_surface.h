@@ -6,6 +6,9 @@
 #include <QPainter>
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/surface.h"
 
@@ -49,6 +52,7 @@ class QtSurface final : public Surface {
 
   private:
     const QFontMetricsF& Metrics();
+    const std::optional<QString>& FamilyFor(std::string_view name);
 
     const TileSheetImages& sheets_;
     QImage image_;
@@ -56,6 +60,8 @@ class QtSurface final : public Surface {
     QFont font_;
     int points_ = 9;
     std::optional<QFontMetricsF> metrics_;  // of font_; empty after a change of font or size
+    // Each name asked for and what it resolved to: the installed fonts do not change in a run.
+    std::vector<std::pair<std::string, std::optional<QString>>> families_;
 };
 
 }  // namespace tessaly

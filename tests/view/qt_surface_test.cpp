@@ -172,8 +172,14 @@ TEST_F(QtSurfaceTest, FontsAreMeasuredInPointsAt96DotsPerInchAndAMissingOneIsRef
     EXPECT_LE(height10, 2 * 13.4);
     EXPECT_GT(width10, 0);
 
-    EXPECT_FALSE(surface.SelectFont("No Such Font Anywhere"));
-    EXPECT_DOUBLE_EQ(surface.TextWidth("CLEAR!!"), width10);
+    for (int attempt = 0; attempt < 2; ++attempt) {  // the second answer comes remembered
+        EXPECT_FALSE(surface.SelectFont("No Such Font Anywhere"));
+        EXPECT_DOUBLE_EQ(surface.TextWidth("CLEAR!!"), width10);
+        ASSERT_TRUE(surface.SelectFont("Comic Sans MS"));  // its stand-in is installed here
+        EXPECT_NE(surface.TextWidth("CLEAR!!"), width10);
+        ASSERT_TRUE(surface.SelectFont(kBoardFont));
+        EXPECT_DOUBLE_EQ(surface.TextWidth("CLEAR!!"), width10);
+    }
 
     surface.SetFontSize(26);
     EXPECT_NEAR(surface.TextWidth("CLEAR!!") / width10, 2.6, 0.2);
