@@ -235,6 +235,9 @@ bool MeetsSavedGameLimits(const SavedGame& game) {
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
             if (game.Ans(x, y) < 0 || game.Ans(x, y) > 9) return false;
+            // Only what play can make: a stranger kind or tile would break the board's rules.
+            if (game.Kind(x, y) < Floor || game.Kind(x, y) > Tile) return false;
+            if (game.Kind(x, y) == Tile && (game.Num(x, y) < 0 || game.Num(x, y) > 9)) return false;
         }
     }
     return LineTotalsFit(game);

@@ -33,9 +33,10 @@ SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const 
 // for game.Lists before the board check.
 void CopyGridsTo(const SavedGame& game, BoardState& board);
 
-// Whether a game stays within what a restore accepts: list positions inside their lists, every
-// answer 0 to 9, and every row and column total that the board check forms over the bounds of
-// the Width and Height positions (clue plus play area) within 16 bits. The parser accepts exactly
+// Whether a game stays within what a restore accepts: list positions inside their lists, kinds 0
+// to 5, tiles numbered 0 to 9, every answer 0 to 9, and every row and column total that the board
+// check forms over the bounds of the Width and Height positions (clue plus play area) within 16
+// bits. The parser accepts exactly
 // the files whose game meets these limits, and a game that does always formats to such a file.
 bool MeetsSavedGameLimits(const SavedGame& game);
 

@@ -303,15 +303,12 @@ TEST(ParseSavedGame, TheWindowPlaceMustBeANumberAndIsRoundedHalfToEven) {
     }
 }
 
-TEST(ParseSavedGame, StoresNonsenseThatFitsAsRead) {
+TEST(ParseSavedGame, StoresOddNumbersThatFitAsRead) {
     auto lines = SampleLines();
-    lines[1] = "9,-3,0,0,0,0,0,0,0,0,0,0,0,0,";               // kinds 9 and -3
     lines[15] = "32767,32767,-32768,0,0,0,0,0,0,0,0,0,0,0,";  // row 0 is outside the bounds
     lines[20] = "0,0,0,0,-15,32767,15,0,-15,0,0,6,0,0,";      // row total exactly 32767
     const auto g = ParseSavedGame(Join(lines));
     ASSERT_TRUE(g.has_value());
-    EXPECT_EQ(g->Kind(0, 0), 9);
-    EXPECT_EQ(g->Kind(1, 0), -3);
     EXPECT_EQ(g->Num(1, 0), 32767);
     EXPECT_EQ(g->Num(5, 5), 32767);
 }
@@ -348,6 +345,10 @@ TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
         {"CmNum 14", WithLine(0, "1440,960,0,14,1,1,")},
         {"CmWid 7", WithLine(0, "1440,960,0,13,7,1,")},
         {"CmHei -1", WithLine(0, "1440,960,0,13,1,-1,")},
+        {"kind 9", WithLine(1, "9," + kZeroRow)},
+        {"kind -3", WithLine(1, "-3," + kZeroRow)},
+        {"a tile numbered 10", WithLine(20, "0,0,0,0,-15,0,0,0,-15,0,0,10,0,0,")},
+        {"a tile numbered -1", WithLine(20, "0,0,0,0,-15,0,0,0,-15,0,0,-1,0,0,")},
         {"40000 in a grid", WithLine(16, "40000," + kZeroRow)},
         {"-32769 in a grid", WithLine(2, "-32769," + kZeroRow)},
         {"1e400 in a grid", WithLine(16, "1e400," + kZeroRow)},

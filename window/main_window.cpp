@@ -1,0 +1,261 @@
+#include "window/main_window.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "game/numeric.h"
+#include "platform/tile_sheets.h"
+#include "save/save_file.h"
+
+namespace tessaly {
+
+namespace {
+
+constexpr int kBorder = 2;  // the surface's sunken border, each side
+constexpr int kPictTop = 48;
+constexpr int kPictOuter = kBoardPixels + 2 * kBorder;
+constexpr int kFrameWidth = 353;
+constexpr int kFrameHeight = 49;
+
+int16_t ButtonOf(const QMouseEvent* e) {
+    switch (e->button()) {
+        case Qt::LeftButton:
+            return 1;
+        case Qt::RightButton:
+            return 2;
+        case Qt::MiddleButton:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+int16_t ShiftOf(const QMouseEvent* e) {
+    int16_t shift = 0;
+    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
+    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
+    if (e->modifiers() & Qt::AltModifier) shift |= 4;
+    return shift;
+}
+
+qreal ScreenPixelRatio() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->devicePixelRatio() : 1.0;
+}
+
+QComboBox* MakeList(QWidget* parent, const auto& items, int x, int width) {
+    auto* list = new QComboBox(parent);
+    for (std::string_view item : items) {
+        list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
+    }
+    list->setCurrentIndex(-1);  // nothing is chosen until start-up or the saved game says so
+    list->setGeometry(x, 24, width, 20);
+    return list;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int x, int width) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setBuddy(buddy);
+    label->setGeometry(x, 8, width, 17);
+    return label;
+}
+
+}  // namespace
+
+BoardWidget::BoardWidget(Game& game, const QtSurface& surface, QWidget* parent)
+    : QFrame(parent), game_(game), surface_(surface) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorder);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // a held tile follows the pointer with no button down
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardWidget::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawImage(contentsRect().topLeft(), surface_.Image());
+}
+
+QPointF BoardWidget::Inner(const QMouseEvent* event) const {
+    return event->position() - QPointF(contentsRect().topLeft());
+}
+
+void BoardWidget::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = Inner(event);
+    BoardPress(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
+               static_cast<float>(p.y()));
+    update();
+}
+
+void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = Inner(event);
+    BoardMove(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
+              static_cast<float>(p.y()));
+    update();
+}
+
+void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = Inner(event);
+    BoardRelease(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
+                 static_cast<float>(p.y()));
+    update();
+}
+
+void BoardWidget::mouseDoubleClickEvent(QMouseEvent*) {
+    // The second press of a double click arrives only as this.
+    BoardDoubleClick(game_);
+    update();
+}
+
+MainWindow::MainWindow(GameFiles files, QWidget* parent)
+    : QWidget(parent),
+      files_(std::move(files)),
+      sheets_(LoadTileSheets()),
+      surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
+      random_(Random::SeededFromClock()),
+      game_(*surface_, random_) {
+    setWindowTitle(QStringLiteral("Tessaly"));
+    setWindowIcon(LoadWindowIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    BuildControls();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::BuildControls() {
+    // The surface is wider than the settings row, so the window is as wide as the surface.
+    setFixedSize(std::max(kPictOuter, kFrameWidth), kPictTop + kPictOuter);
+
+    frMain_ = new QWidget(this);
+    frMain_->setGeometry((width() - kFrameWidth) / 2, 0, kFrameWidth, kFrameHeight);
+
+    cmType_ = MakeList(frMain_, kTypeItems, 8, 41);
+    cmNum_ = MakeList(frMain_, kNumberItems, 56, 49);
+    cmWid_ = MakeList(frMain_, kSizeItems, 112, 41);
+    cmHei_ = MakeList(frMain_, kSizeItems, 160, 41);
+    MakeLabel(frMain_, "&Type", cmType_, 8, 33);
+    MakeLabel(frMain_, "&Number", cmNum_, 56, 49);
+    MakeLabel(frMain_, "&Width", cmWid_, 112, 41);
+    MakeLabel(frMain_, "&Height", cmHei_, 160, 41);
+
+    cbStart_ = new QPushButton(QStringLiteral("&START"), frMain_);
+    cbStart_->setGeometry(208, 8, 65, 37);
+    cbStart_->setDefault(true);
+    cbEnd_ = new QPushButton(QStringLiteral("&END"), frMain_);
+    cbEnd_->setGeometry(280, 8, 65, 37);
+
+    pict_ = new BoardWidget(game_, *surface_, this);
+    pict_->setGeometry(0, kPictTop, kPictOuter, kPictOuter);
+
+    setTabOrder(cmType_, cmNum_);
+    setTabOrder(cmNum_, cmWid_);
+    setTabOrder(cmWid_, cmHei_);
+    setTabOrder(cmHei_, cbStart_);
+    setTabOrder(cbStart_, cbEnd_);
+    setTabOrder(cbEnd_, pict_);
+
+    // A position set by the program raises the same handler at once, nested, as a choice.
+    connect(cmType_, &QComboBox::currentIndexChanged, this, [this](int position) {
+        game_.Lists.Type = static_cast<int16_t>(position);
+        ChooseTheme(game_);
+        pict_->update();
+    });
+    const auto dealOn = [this](QComboBox* list, int16_t Settings::*field) {
+        connect(list, &QComboBox::currentIndexChanged, this, [this, field](int position) {
+            game_.Lists.*field = static_cast<int16_t>(position);
+            Deal(game_);
+            pict_->update();
+        });
+    };
+    dealOn(cmNum_, &Settings::Number);
+    dealOn(cmWid_, &Settings::Width);
+    dealOn(cmHei_, &Settings::Height);
+
+    connect(cbStart_, &QPushButton::clicked, this, [this] {
+        Deal(game_);
+        pict_->update();
+    });
+    connect(cbEnd_, &QPushButton::clicked, this, &QWidget::close);
+
+    // Enter starts and Escape ends wherever the focus is, as the window's default and cancel.
+    for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cbStart_,
+                &QPushButton::click);
+    }
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cbEnd_,
+            &QPushButton::click);
+}
+
+void MainWindow::Load() {
+    show();
+    pict_->setFocus();
+    game_.State.Held = -1;
+    if (RestoreGame()) return;
+    cmType_->setCurrentIndex(kDefaultSettings.Type);
+    cmNum_->setCurrentIndex(kDefaultSettings.Number);
+    cmWid_->setCurrentIndex(kDefaultSettings.Width);
+    cmHei_->setCurrentIndex(kDefaultSettings.Height);
+    Deal(game_);
+    pict_->update();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    Unload();
+    event->accept();
+}
+
+void MainWindow::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    PutBackHeldTile(game_);
+    if (isMinimized()) showNormal();
+    SaveGame();
+}
+
+int MainWindow::TwipsPerPixel() const {
+    const QScreen* s = screen();
+    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
+    return std::max(1, RoundHalfEven(1440.0 / dpi).value_or(15));
+}
+
+bool MainWindow::RestoreGame() {
+    if (files_.ProgramFolder.empty()) return false;
+    savePaths_ = ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
+    const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_);
+    if (!saved) return false;
+
+    // No check that the place is on a screen: the window goes back where it was.
+    const double twips = TwipsPerPixel();
+    move(RoundHalfEven(saved->Left / twips).value_or(0),
+         RoundHalfEven(saved->Top / twips).value_or(0));
+    // Each position raises its list's handler: Theme follows, and the last deal sets the bounds
+    // that belong with the saved grids.
+    cmType_->setCurrentIndex(saved->Lists.Type);
+    cmNum_->setCurrentIndex(saved->Lists.Number);
+    cmWid_->setCurrentIndex(saved->Lists.Width);
+    cmHei_->setCurrentIndex(saved->Lists.Height);
+    CopyGridsTo(*saved, game_.State);
+    Check(game_);
+    pict_->update();
+    return true;
+}
+
+void MainWindow::SaveGame() {
+    if (files_.ProgramFolder.empty()) return;
+    const int twips = TwipsPerPixel();
+    const QPoint place = pos();
+    tessaly::SaveGame(SavedGameOf(game_.State, place.x() * twips, place.y() * twips, game_.Lists),
+                      random_, savePaths_);
+}
+
+}  // namespace tessaly
