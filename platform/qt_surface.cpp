@@ -4,7 +4,7 @@
 #include <QString>
 #include <cmath>
 
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "platform/fonts.h"
 
 namespace tessaly {

@@ -7,7 +7,7 @@
 #include <span>
 #include <system_error>
 
-#include "game/numeric.h"
+#include "platform/numeric.h"
 
 namespace tessaly {
 

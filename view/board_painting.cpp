@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "view/tile_sheets.h"
 
 namespace tessaly {

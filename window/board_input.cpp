@@ -1,7 +1,7 @@
 #include "window/board_input.h"
 
 #include "game/board_check.h"
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "game/puzzle.h"
 #include "view/board_painting.h"
 

@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QShortcut>
 
-#include "game/numeric.h"
+#include "platform/numeric.h"
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
 

@@ -1,4 +1,4 @@
-#include "game/numeric.h"
+#include "platform/numeric.h"
 
 #include <gtest/gtest.h>
 
