@@ -37,8 +37,12 @@ std::optional<fs::path> UserStateFile(const SaveEnvironment& env) {
 // A name beside `file` that no other save, of this process or another, is using.
 fs::path TemporaryNameFor(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
-    return fs::path(file).concat("." + std::to_string(::getpid()) + "-" +
-                                 std::to_string(counter++) + ".tmp");
+    std::string suffix = ".";
+    suffix += std::to_string(::getpid());
+    suffix += '-';
+    suffix += std::to_string(counter++);
+    suffix += ".tmp";
+    return fs::path(file).concat(suffix);
 }
 
 // Opens a new temporary file beside `file`; -1 when the folder takes none.

@@ -97,6 +97,7 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     const auto onBoard = [&] { return static_cast<float>(pick() % 4481) / 10.0f; };
 
     for (int event = 0; event < 20000; ++event) {
+        surface.calls.clear();  // only the board matters here, not what was drawn
         const int16_t resultBefore = g.State.Result;
         bool dealtNow = false;
         switch (pick() % 20) {

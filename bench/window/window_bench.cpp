@@ -1,0 +1,42 @@
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <memory>
+
+#include "platform/qt_surface.h"
+#include "platform/tile_sheets.h"
+#include "window/board_input.h"
+
+namespace tessaly {
+namespace {
+
+// One drag step: the four cells under the tile's last place are repaired, then the tile drawn.
+void BM_DragStep(benchmark::State& state) {
+    static int argc = 1;
+    static char name[] = "window_bench";
+    static char* argv[] = {name, nullptr};
+    static const auto app = std::make_unique<QGuiApplication>(argc, argv);
+    const auto sheets = LoadTileSheets();
+    QtSurface surface(sheets, static_cast<double>(state.range(0)));
+    Random random(42);
+    Game g(surface, random);
+    g.State.Held = -1;
+    g.Lists = {0, 13, 6, 6};
+    Deal(g);
+    // Lift a tile next to the play area's clue column so the repaired cells include numbers.
+    for (int i = 0; i < 196 && g.State.Held == -1; ++i) {
+        if (g.State.Kind(i % 14, i / 14) == Tile) {
+            BoardPress(g, 1, 0, (i % 14) * 32 + 7.0f, (i / 14) * 32 + 9.0f);
+        }
+    }
+    float x = 60.0f;
+    for (auto _ : state) {
+        x = x > 380.0f ? 60.0f : x + 1.5f;
+        BoardMove(g, 1, 0, x, 100.0f);
+    }
+    benchmark::DoNotOptimize(g.State.DragX);
+}
+BENCHMARK(BM_DragStep)->Arg(1)->Arg(2);
+
+}  // namespace
+}  // namespace tessaly
