@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
 
 #include "game/puzzle.h"
 #include "tests/support/scripted_random.h"
@@ -221,6 +225,123 @@ TEST_F(WindowTest, EscapeClosesAndPutsAHeldTileBack) {
     EXPECT_EQ(State().Held, -1);
     EXPECT_EQ(State().Kind(2, 0), Tile);
     EXPECT_EQ(State().Num(2, 0), 2);
+}
+
+// Two runs of the game in one folder: what the first leaves at close, the second finds at start.
+class SavedGameTest : public ::testing::Test {
+  protected:
+    SavedGameTest() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("tessaly-window-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder / "state");
+        ::setenv("XDG_STATE_HOME", (folder / "state").c_str(), 1);
+    }
+    ~SavedGameTest() override { std::filesystem::remove_all(folder); }
+
+    std::unique_ptr<MainWindow> Run() {
+        auto window = std::make_unique<MainWindow>(GameFiles{folder});
+        window->Load();
+        return window;
+    }
+
+    static void DragOnBoard(MainWindow& w, QPoint from, QPoint to) {
+        const QPoint inset = w.Pict()->contentsRect().topLeft();
+        QTest::mousePress(w.Pict(), Qt::LeftButton, {}, from + inset);
+        QTest::mouseMove(w.Pict(), to + inset);
+        QTest::mouseRelease(w.Pict(), Qt::LeftButton, {}, to + inset);
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
+    auto first = Run();
+    first->CmType()->setCurrentIndex(2);
+    first->CmNum()->setCurrentIndex(4);
+    first->CmWid()->setCurrentIndex(3);
+    first->move(120, 90);
+    BoardState& s = first->CurrentGame().State;
+    // Put one tile into the play area and park another elsewhere.
+    for (int i = 0, moved = 0; i < 196 && moved < 2; ++i) {
+        const int x = i % 14;
+        const int y = i / 14;
+        if (s.Kind(x, y) != Tile) continue;
+        const QPoint to = moved == 0 ? QPoint(s.AreaX1 * 32 + 16, s.AreaY1 * 32 + 16)
+                                     : QPoint(13 * 32 + 16, 13 * 32 + 16);
+        if (moved == 1 && s.Kind(13, 13) != Floor) continue;
+        DragOnBoard(*first, {x * 32 + 16, y * 32 + 16}, to);
+        ++moved;
+    }
+    const BoardState left = s;
+    const QPoint place = first->pos();
+    first->close();
+    ASSERT_TRUE(std::filesystem::exists(folder / "Tessaly.dat"));
+
+    auto second = Run();
+    const BoardState& r = second->CurrentGame().State;
+    EXPECT_EQ(r.Kind, left.Kind);
+    EXPECT_EQ(r.Num, left.Num);
+    EXPECT_EQ(r.Ans, left.Ans);
+    EXPECT_EQ(r.Theme, 2);
+    EXPECT_EQ(second->CmType()->currentIndex(), 2);
+    EXPECT_EQ(second->CmNum()->currentIndex(), 4);
+    EXPECT_EQ(second->CmWid()->currentIndex(), 3);
+    EXPECT_EQ(second->CmHei()->currentIndex(), 1);
+    EXPECT_EQ(r.AreaX1, left.AreaX1);
+    EXPECT_EQ(r.AreaX2, left.AreaX2);
+    EXPECT_EQ(r.AreaY1, left.AreaY1);
+    EXPECT_EQ(r.AreaY2, left.AreaY2);
+    EXPECT_EQ(r.Result, 0);
+    EXPECT_EQ(r.Held, -1);
+    EXPECT_EQ(second->pos(), place);
+}
+
+TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
+    auto first = Run();
+    BoardState& s = first->CurrentGame().State;
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+            for (int i = 0; i < 196; ++i) {
+                if (s.Kind(i % 14, i / 14) == Tile && s.IsOutsideArea(i % 14, i / 14) &&
+                    s.Num(i % 14, i / 14) == s.Ans(x, y)) {
+                    DragOnBoard(*first, {i % 14 * 32 + 16, i / 14 * 32 + 16},
+                                {x * 32 + 16, y * 32 + 16});
+                    break;
+                }
+            }
+        }
+    }
+    ASSERT_EQ(s.Result, 2);
+    const BoardState solved = s;
+    // Lift a tile and close while holding it: it goes back before the save.
+    const QPoint inset = first->Pict()->contentsRect().topLeft();
+    QTest::mousePress(first->Pict(), Qt::LeftButton, {},
+                      QPoint(s.AreaX1 * 32 + 5, s.AreaY1 * 32 + 5) + inset);
+    QTest::mouseMove(first->Pict(), QPoint(20, 20) + inset);
+    ASSERT_NE(s.Held, -1);
+    first->close();
+
+    auto second = Run();
+    EXPECT_EQ(second->CurrentGame().State.Result, 2);
+    EXPECT_EQ(second->CurrentGame().State.Kind, solved.Kind);
+    EXPECT_EQ(second->CurrentGame().State.Num, solved.Num);
+}
+
+TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
+    for (const char* contents : {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"}) {
+        {
+            std::FILE* f = std::fopen((folder / "Tessaly.dat").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(contents, f);
+            std::fclose(f);
+        }
+        auto window = Run();
+        EXPECT_EQ(window->CmNum()->currentText(), "1-9") << contents;
+        EXPECT_EQ(window->CurrentGame().State.AreaX1, 5) << contents;
+        EXPECT_EQ(window->CurrentGame().State.Kind(6, 6), Hole) << contents;
+    }
 }
 
 }  // namespace
