@@ -5,6 +5,8 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
     tessaly::MainWindow window(
         {std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())});
     window.Load();
