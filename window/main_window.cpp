@@ -187,10 +187,13 @@ void MainWindow::BuildControls() {
     });
     connect(cbEnd_, &QPushButton::clicked, this, &QWidget::close);
 
-    // Enter starts and Escape ends wherever the focus is, as the window's default and cancel.
+    // Enter presses the default button, START, unless a button has the focus: then that one.
+    // Escape presses END wherever the focus is.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
-        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, cbStart_,
-                &QPushButton::click);
+        connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
+            auto* focused = qobject_cast<QPushButton*>(focusWidget());
+            (focused ? focused : cbStart_)->click();
+        });
     }
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cbEnd_,
             &QPushButton::click);

@@ -200,6 +200,12 @@ TEST_F(WindowTest, EnterDealsWhereverTheFocusIs) {
     }
 }
 
+TEST_F(WindowTest, EnterOnTheFocusedEndButtonEnds) {
+    window.CbEnd()->setFocus();
+    QTest::keyClick(window.CbEnd(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(WindowTest, AltWThenDownChangesTheWidthAndDeals) {
     QTest::keyClick(&window, Qt::Key_W, Qt::AltModifier);
     ASSERT_EQ(window.focusWidget(), window.CmWid());
