@@ -34,8 +34,8 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : s
     image_.fill(Qt::black);
 
     // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
-    if (const std::optional<QString> family = InstalledFamilyFor(FromUtf8(kBoardFont)))
-        font_.setFamily(*family);
+    // The font itself is looked up at the first text, so that the font database is not read
+    // before the window is on the screen.
     font_.setWeight(QFont::Bold);
     font_.setPointSizeF(kStartPoints);
 
@@ -43,7 +43,6 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : s
     // Pixel art: never smoothed when the screen enlarges it.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter_.setPen(QColor(Qt::black));
-    painter_.setFont(font_);
 }
 
 QtSurface::~QtSurface() = default;
@@ -64,6 +63,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
 }
 
 bool QtSurface::SelectFont(std::string_view name) {
+    ResolveBoardFont();  // a name that fails leaves the board font, not a default
     const std::optional<QString>& family = FamilyFor(name);
     if (!family) return false;
     if (font_.family() != *family) {
@@ -106,7 +106,15 @@ const std::optional<QString>& QtSurface::FamilyFor(std::string_view name) {
     return families_.emplace_back(std::string(name), InstalledFamilyFor(FromUtf8(name))).second;
 }
 
+void QtSurface::ResolveBoardFont() {
+    if (boardFontResolved_) return;
+    boardFontResolved_ = true;
+    if (const std::optional<QString>& family = FamilyFor(kBoardFont)) font_.setFamily(*family);
+    metrics_.reset();
+}
+
 const QFontMetricsF& QtSurface::Metrics() {
+    ResolveBoardFont();
     if (!metrics_) {
         painter_.setFont(font_);
         metrics_.emplace(font_, &image_);

@@ -53,6 +53,7 @@ class QtSurface final : public Surface {
   private:
     const QFontMetricsF& Metrics();
     const std::optional<QString>& FamilyFor(std::string_view name);
+    void ResolveBoardFont();
 
     const TileSheetImages& sheets_;
     QImage image_;
@@ -60,6 +61,7 @@ class QtSurface final : public Surface {
     QFont font_;
     int points_ = 9;
     std::optional<QFontMetricsF> metrics_;  // of font_; empty after a change of font or size
+    bool boardFontResolved_ = false;
     // Each name asked for and what it resolved to: the installed fonts do not change in a run.
     std::vector<std::pair<std::string, std::optional<QString>>> families_;
 };

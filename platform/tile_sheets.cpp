@@ -1,22 +1,36 @@
 #include "platform/tile_sheets.h"
 
+#include <QImageReader>
+#include <QPixmap>
+
 #include "art/art.h"
 
 namespace tessaly {
+
+namespace {
+
+// Every picture of ours is a PNG: saying so spares loading each image plugin to ask it.
+QImage ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+}  // namespace
 
 std::array<QImage, 5> LoadTileSheets() {
     std::array<QImage, 5> sheets;
     for (size_t t = 0; t < sheets.size(); ++t) {
         // Stored as palette images; drawing from RGB32 avoids a conversion on every sprite.
-        sheets[t] = QImage(kSheetResources[t]).convertToFormat(QImage::Format_RGB32);
+        sheets[t] = ReadPng(kSheetResources[t]).convertToFormat(QImage::Format_RGB32);
     }
     return sheets;
 }
 
 QIcon LoadWindowIcon() {
     QIcon icon;
-    icon.addFile(kIcon16Resource, QSize(16, 16));
-    icon.addFile(kIcon32Resource, QSize(32, 32));
+    icon.addPixmap(QPixmap::fromImage(ReadPng(kIcon16Resource)));
+    icon.addPixmap(QPixmap::fromImage(ReadPng(kIcon32Resource)));
     return icon;
 }
 

@@ -97,6 +97,16 @@ SaveEnvironment SaveEnvironmentOfProcess() {
     return {EnvironmentValue("XDG_STATE_HOME"), EnvironmentValue("HOME")};
 }
 
+namespace {
+
+bool IsUnderUsr(const fs::path& folder) {
+    const fs::path normal = folder.lexically_normal();
+    auto part = normal.begin();
+    return part != normal.end() && *part == "/" && ++part != normal.end() && *part == "usr";
+}
+
+}  // namespace
+
 bool CanCreateFilesIn(const fs::path& folder) {
     fs::path probe;
     const int fd = CreateTemporaryBeside(folder / kSavedGameName, probe);
@@ -112,8 +122,10 @@ SavePaths ChooseSavePaths(const fs::path& programFolder, const SaveEnvironment& 
     std::error_code ec;
     // A folder in the file's place cannot be renamed over, so it makes the program folder
     // unwritable for the game.
-    const bool programWritable =
-        CanCreateFilesIn(programFolder) && !fs::is_directory(programFile, ec);
+    // A copy installed under /usr keeps its games per user, even when root, who could write
+    // there, plays it.
+    const bool programWritable = !IsUnderUsr(programFolder) && CanCreateFilesIn(programFolder) &&
+                                 !fs::is_directory(programFile, ec);
 
     SavePaths paths;
     if (programWritable) {

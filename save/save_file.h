@@ -34,7 +34,8 @@ struct SavePaths {
     bool operator==(const SavePaths&) const = default;
 };
 
-// Tessaly.dat in the program folder while that folder takes new files; otherwise
+// Tessaly.dat in the program folder while that folder takes new files and is no installed copy
+// under /usr; otherwise
 // $XDG_STATE_HOME/tessaly/Tessaly.dat, or ~/.local/state/tessaly/Tessaly.dat (relative values
 // are ignored). The file that would be written is read first, then the other one.
 SavePaths ChooseSavePaths(const std::filesystem::path& programFolder, const SaveEnvironment& env);

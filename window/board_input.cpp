@@ -1,8 +1,8 @@
 #include "window/board_input.h"
 
 #include "game/board_check.h"
-#include "platform/numeric.h"
 #include "game/puzzle.h"
+#include "platform/numeric.h"
 #include "view/board_painting.h"
 
 namespace tessaly {
@@ -19,23 +19,28 @@ bool WithinMoveRange(float v) {
     return v >= 0.0f && v <= static_cast<float>(kBoardPixels);
 }
 
+Repaint BoardRepaint(Game& g) {
+    if (g.HoldPaint) return {};
+    return RepaintOn(g.State, g.Pict);
+}
+
 }  // namespace
 
 void Deal(Game& g) {
-    NewGame(g.State, g.Lists, g.Random, RepaintOn(g.State, g.Pict));
+    NewGame(g.State, g.Lists, g.Random, BoardRepaint(g));
 }
 
 void ChooseTheme(Game& g) {
     g.State.Theme = g.Lists.Type;
-    PaintBoard(g.State, g.Pict);
+    if (!g.HoldPaint) PaintBoard(g.State, g.Pict);
 }
 
 void RepaintBoard(Game& g) {
-    PaintBoard(g.State, g.Pict);
+    if (!g.HoldPaint) PaintBoard(g.State, g.Pict);
 }
 
 void Check(Game& g) {
-    CheckBoard(g.State, RepaintOn(g.State, g.Pict));
+    CheckBoard(g.State, BoardRepaint(g));
 }
 
 void BoardPress(Game& g, int16_t /*button*/, int16_t /*shift*/, float x, float y) {

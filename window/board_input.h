@@ -16,6 +16,9 @@ struct Game {
     Settings Lists;  // the positions of CmType, CmNum, CmWid and CmHei
     Surface& Pict;
     RandomSource& Random;
+    // While the window sets up its lists, the deals they raise are replaced before anyone
+    // sees them: they need not be painted.
+    bool HoldPaint = false;
 
     Game(Surface& pict, RandomSource& random) : Pict(pict), Random(random) {}
 };

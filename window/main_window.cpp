@@ -204,10 +204,7 @@ void MainWindow::Load() {
     pict_->setFocus();
     game_.State.Held = -1;
     if (RestoreGame()) return;
-    cmType_->setCurrentIndex(kDefaultSettings.Type);
-    cmNum_->setCurrentIndex(kDefaultSettings.Number);
-    cmWid_->setCurrentIndex(kDefaultSettings.Width);
-    cmHei_->setCurrentIndex(kDefaultSettings.Height);
+    SelectLists(kDefaultSettings);
     Deal(game_);
     pict_->update();
 }
@@ -223,6 +220,17 @@ void MainWindow::Unload() {
     PutBackHeldTile(game_);
     if (isMinimized()) showNormal();
     SaveGame();
+}
+
+void MainWindow::SelectLists(const Settings& lists) {
+    // Each position raises its list's handler at once, as a choice does; what they deal is
+    // replaced by the caller's next step, so it is not painted.
+    game_.HoldPaint = true;
+    cmType_->setCurrentIndex(lists.Type);
+    cmNum_->setCurrentIndex(lists.Number);
+    cmWid_->setCurrentIndex(lists.Width);
+    cmHei_->setCurrentIndex(lists.Height);
+    game_.HoldPaint = false;
 }
 
 int MainWindow::TwipsPerPixel() const {
@@ -241,12 +249,9 @@ bool MainWindow::RestoreGame() {
     const double twips = TwipsPerPixel();
     move(RoundHalfEven(saved->Left / twips).value_or(0),
          RoundHalfEven(saved->Top / twips).value_or(0));
-    // Each position raises its list's handler: Theme follows, and the last deal sets the bounds
-    // that belong with the saved grids.
-    cmType_->setCurrentIndex(saved->Lists.Type);
-    cmNum_->setCurrentIndex(saved->Lists.Number);
-    cmWid_->setCurrentIndex(saved->Lists.Width);
-    cmHei_->setCurrentIndex(saved->Lists.Height);
+    // The handlers raised here set Theme, and the last deal the bounds that belong with the
+    // saved grids.
+    SelectLists(saved->Lists);
     CopyGridsTo(*saved, game_.State);
     Check(game_);
     pict_->update();

@@ -66,6 +66,7 @@ class MainWindow final : public QWidget {
   private:
     void BuildControls();
     void Unload();
+    void SelectLists(const Settings& lists);
     bool RestoreGame();
     void SaveGame();
     int TwipsPerPixel() const;

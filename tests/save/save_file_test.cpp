@@ -86,6 +86,10 @@ TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) 
         SavePaths expected;
     } cases[] = {
         {"writable", Program(), Env(), {{ProgramFile(), UserFile()}, ProgramFile()}},
+        {"installed under /usr",
+         "/usr/games/../bin",
+         Env(),
+         {{UserFile(), "/usr/games/../bin/Tessaly.dat"}, UserFile()}},
         {"unwritable", unwritable, Env(), {{UserFile(), unwritable / "Tessaly.dat"}, UserFile()}},
         {"a folder named Tessaly.dat in the way",
          root_ / "taken-program",
