@@ -18,12 +18,16 @@ QImage ReadPng(const QString& path) {
 
 }  // namespace
 
+QImage LoadTileSheet(int theme) {
+    if (theme < 0 || theme >= 5) return {};
+    // Stored as palette images; drawing from RGB32 avoids a conversion on every sprite.
+    return ReadPng(kSheetResources[theme]).convertToFormat(QImage::Format_RGB32);
+}
+
 std::array<QImage, 5> LoadTileSheets() {
     std::array<QImage, 5> sheets;
-    for (size_t t = 0; t < sheets.size(); ++t) {
-        // Stored as palette images; drawing from RGB32 avoids a conversion on every sprite.
-        sheets[t] = ReadPng(kSheetResources[t]).convertToFormat(QImage::Format_RGB32);
-    }
+    for (int t = 0; t < 5; ++t)
+        sheets[static_cast<size_t>(t)] = LoadTileSheet(t);
     return sheets;
 }
 

@@ -11,6 +11,9 @@ namespace tessaly {
 // sheet that cannot be loaded comes back null.
 std::array<QImage, 5> LoadTileSheets();
 
+// One of them, for a theme 0 to 4 (null for any other).
+QImage LoadTileSheet(int theme);
+
 // The window icon from its 16- and 32-pixel pictures.
 QIcon LoadWindowIcon();
 

@@ -118,7 +118,6 @@ void BoardWidget::mouseDoubleClickEvent(QMouseEvent*) {
 MainWindow::MainWindow(GameFiles files, QWidget* parent)
     : QWidget(parent),
       files_(std::move(files)),
-      sheets_(LoadTileSheets()),
       surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
       game_(*surface_, random_) {
@@ -166,6 +165,11 @@ void MainWindow::BuildControls() {
 
     // A position set by the program raises the same handler at once, nested, as a choice.
     connect(cmType_, &QComboBox::currentIndexChanged, this, [this](int position) {
+        // A tile set is decoded when it is first chosen, not at start-up.
+        const auto theme = static_cast<size_t>(position);
+        if (theme < sheets_.size() && sheets_[theme].isNull()) {
+            sheets_[theme] = LoadTileSheet(position);
+        }
         game_.Lists.Type = static_cast<int16_t>(position);
         ChooseTheme(game_);
         pict_->update();

@@ -73,7 +73,7 @@ class MainWindow final : public QWidget {
 
     GameFiles files_;
     SavePaths savePaths_;
-    std::array<QImage, kThemeCount> sheets_;
+    std::array<QImage, kThemeCount> sheets_;  // each decoded when its tile set is first chosen
     std::unique_ptr<QtSurface> surface_;
     Random random_;
     Game game_;
