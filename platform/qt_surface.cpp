@@ -4,8 +4,8 @@
 #include <QString>
 #include <cmath>
 
-#include "platform/numeric.h"
 #include "platform/fonts.h"
+#include "platform/numeric.h"
 
 namespace tessaly {
 namespace {

@@ -36,8 +36,8 @@ int main(int argc, char* argv[]) {
     const QStringList sizes{"2", "3", "4", "5", "6", "7", "8"};
     QComboBox* type = List(row, {"A", "B", "C", "D", "E"}, 8, 41);
     QComboBox* number = List(row,
-                             {"0-3", "0-4", "0-5", "0-6", "0-7", "0-8", "0-9", "1-3", "1-4",
-                              "1-5", "1-6", "1-7", "1-8", "1-9"},
+                             {"0-3", "0-4", "0-5", "0-6", "0-7", "0-8", "0-9", "1-3", "1-4", "1-5",
+                              "1-6", "1-7", "1-8", "1-9"},
                              56, 49);
     QComboBox* width = List(row, sizes, 112, 41);
     QComboBox* height = List(row, sizes, 160, 41);

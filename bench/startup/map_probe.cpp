@@ -89,20 +89,29 @@ int main(int argc, char* argv[]) {
     int first = 1;
     for (; first < argc; ++first) {
         const std::string arg = argv[first];
-        if (arg == "--") { ++first; break; }
+        if (arg == "--") {
+            ++first;
+            break;
+        }
         if (first + 1 >= argc) Fail("missing value after " + arg);
-        if (arg == "--title") title = argv[++first];
-        else if (arg == "--settle") settleMs = std::atoi(argv[++first]);
-        else if (arg == "--timeout") timeoutMs = std::atoi(argv[++first]);
-        else Fail("unknown option " + arg);
+        if (arg == "--title")
+            title = argv[++first];
+        else if (arg == "--settle")
+            settleMs = std::atoi(argv[++first]);
+        else if (arg == "--timeout")
+            timeoutMs = std::atoi(argv[++first]);
+        else
+            Fail("unknown option " + arg);
     }
-    if (first >= argc) Fail("usage: startup_probe [--title T] [--settle MS] [--timeout MS] -- PROGRAM [ARGS...]");
+    if (first >= argc)
+        Fail("usage: startup_probe [--title T] [--settle MS] [--timeout MS] -- PROGRAM [ARGS...]");
 
     int screenNumber = 0;
     xcb_connection_t* c = xcb_connect(nullptr, &screenNumber);
     if (xcb_connection_has_error(c)) Fail("cannot open the display");
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int i = 0; i < screenNumber; ++i) xcb_screen_next(&it);
+    for (int i = 0; i < screenNumber; ++i)
+        xcb_screen_next(&it);
     const xcb_window_t root = it.data->root;
     const xcb_atom_t netWmPid = Atom(c, "_NET_WM_PID");
     const xcb_atom_t netWmName = Atom(c, "_NET_WM_NAME");
@@ -110,7 +119,8 @@ int main(int argc, char* argv[]) {
     const xcb_query_extension_reply_t* damage = xcb_get_extension_data(c, &xcb_damage_id);
     if (!damage || !damage->present) Fail("the display has no DAMAGE extension");
     std::free(xcb_damage_query_version_reply(
-        c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION), nullptr));
+        c, xcb_damage_query_version(c, XCB_DAMAGE_MAJOR_VERSION, XCB_DAMAGE_MINOR_VERSION),
+        nullptr));
     const uint8_t damageNotify = damage->first_event + XCB_DAMAGE_NOTIFY;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     // Checked, so the selection is in force before the program can map anything.
@@ -136,10 +146,12 @@ int main(int argc, char* argv[]) {
         if (!event) {
             const int left = timeoutMs - static_cast<int>(NowMs() - start);
             int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) Fail("the program ended before mapping a window");
+            if (waitpid(pid, &status, WNOHANG) == pid)
+                Fail("the program ended before mapping a window");
             if (left <= 0) {
                 kill(pid, SIGKILL);
-                Fail(mappedAt ? "nothing drawn within the timeout" : "no window mapped within the timeout");
+                Fail(mappedAt ? "nothing drawn within the timeout"
+                              : "no window mapped within the timeout");
             }
             poll(&pfd, 1, std::min(left, 100));
             if (xcb_connection_has_error(c)) Fail("lost the display");
@@ -164,14 +176,16 @@ int main(int argc, char* argv[]) {
         if (name != title) continue;
         std::string cls = Property(c, map->window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
         if (!cls.empty() && cls.back() == '\0') cls.pop_back();
-        for (char& ch : cls) if (ch == '\0') ch = ',';
+        for (char& ch : cls)
+            if (ch == '\0') ch = ',';
         wmClass = cls;
         mappedAt = at;
         // Creating it reports the whole window at once; emptying it straight away means that the
         // next report is the program's own first drawing.
         const xcb_damage_damage_t damageId = xcb_generate_id(c);
         createSequence = static_cast<uint16_t>(
-            xcb_damage_create(c, damageId, map->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY).sequence);
+            xcb_damage_create(c, damageId, map->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY)
+                .sequence);
         xcb_damage_subtract(c, damageId, XCB_NONE, XCB_NONE);
         xcb_flush(c);
     }
