@@ -65,15 +65,16 @@ class WindowTest : public ::testing::Test {
         NewGame(State(), {0, 7, 0, 0}, script, {});
     }
 
-    // Moves every answer number from outside into its cell, with the mouse.
-    void Solve() {
+    // Moves every answer number from outside into its cell, with the mouse; the cell `spare`
+    // (index y * 14 + x) is left where it is.
+    void Solve(int spare = -1) {
         BoardState& s = State();
         for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
             for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
                 if (s.Kind(x, y) != Hole) continue;
                 for (int i = 0; i < 196; ++i) {
-                    if (s.Kind(i % 14, i / 14) == Tile && s.IsOutsideArea(i % 14, i / 14) &&
-                        s.Num(i % 14, i / 14) == s.Ans(x, y)) {
+                    if (i != spare && s.Kind(i % 14, i / 14) == Tile &&
+                        s.IsOutsideArea(i % 14, i / 14) && s.Num(i % 14, i / 14) == s.Ans(x, y)) {
                         Drag(i % 14, i / 14, x, y);
                         break;
                     }
@@ -128,13 +129,16 @@ TEST_F(WindowTest, TheSwappedTwoByTwoEndsClearedAndParkedTilesGo) {
 
 TEST_F(WindowTest, ATileParkedOutsideIsRemovedByTheSolve) {
     BoardState& s = State();
-    // One extra tile outside: it does not take part and goes when the board is solved.
-    s.Kind(0, 13) = Tile;
-    s.Num(0, 13) = 9;
-    Solve();
+    // One extra tile on a free cell outside: it takes no part and goes when the board is solved.
+    int spare = 0;
+    while (s.Kind(spare % 14, spare / 14) != Floor)
+        ++spare;
+    s.Kind(spare % 14, spare / 14) = Tile;
+    s.Num(spare % 14, spare / 14) = 9;
+    Solve(spare);
     ASSERT_EQ(s.Result, 2);
-    EXPECT_EQ(s.Kind(0, 13), Floor);
-    EXPECT_EQ(s.Num(0, 13), 9);
+    EXPECT_EQ(s.Kind(spare % 14, spare / 14), Floor);
+    EXPECT_EQ(s.Num(spare % 14, spare / 14), 9) << "its number stays behind";
 }
 
 TEST_F(WindowTest, ADropOnAClueIsRefusedAndTheTileStaysHeld) {
