@@ -57,9 +57,11 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         *top >= kSurfacePixels) {
         return;
     }
-    // The sheets are opaque, so the painter's blend replaces the block outright.
-    painter_.drawImage(QPoint(*left, *top), sheets_[static_cast<size_t>(sheet)],
-                       QRect(sprite * kSpritePixels, 0, kSpritePixels, kSpritePixels));
+    // The sheets are opaque, so the painter's blend replaces the block outright. A sheet made
+    // for this screen's density holds each sprite at that many device pixels: a plain copy.
+    const QImage& image = sheets_[static_cast<size_t>(sheet)];
+    const double side = kSpritePixels * image.devicePixelRatio();
+    painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
 }
 
 bool QtSurface::SelectFont(std::string_view name) {

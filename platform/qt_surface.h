@@ -22,7 +22,8 @@ using TileSheetImages = std::array<QImage, kThemeCount>;
 // once and costs no painter set-up; the widget reads Image() whenever it paints.
 class QtSurface final : public Surface {
   public:
-    // The sheets are borrowed, not copied, and must outlive the surface. On a high-DPI screen
+    // The sheets are borrowed, not copied, and must outlive the surface; a sheet whose device
+    // pixel ratio is set holds its sprites enlarged by that ratio. On a high-DPI screen
     // pass its device pixel ratio: the picture then has 448 x dpr device pixels, sprites are
     // enlarged pixel for pixel and text is drawn at the full resolution.
     explicit QtSurface(const TileSheetImages& sheets, double devicePixelRatio = 1.0);

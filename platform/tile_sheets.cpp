@@ -2,6 +2,7 @@
 
 #include <QImageReader>
 #include <QPixmap>
+#include <cmath>
 
 #include "art/art.h"
 
@@ -18,10 +19,19 @@ QImage ReadPng(const QString& path) {
 
 }  // namespace
 
-QImage LoadTileSheet(int theme) {
+QImage LoadTileSheet(int theme, double devicePixelRatio) {
     if (theme < 0 || theme >= 5) return {};
     // Stored as palette images; drawing from RGB32 avoids a conversion on every sprite.
-    return ReadPng(kSheetResources[theme]).convertToFormat(QImage::Format_RGB32);
+    QImage sheet = ReadPng(kSheetResources[theme]).convertToFormat(QImage::Format_RGB32);
+    const double sprite = 32.0 * devicePixelRatio;
+    if (!(devicePixelRatio > 1.0 && devicePixelRatio <= 16.0) || sprite != std::floor(sprite)) {
+        return sheet;
+    }
+    QImage enlarged =
+        sheet.scaled(sheet.width() * static_cast<int>(sprite) / 32, static_cast<int>(sprite),
+                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    enlarged.setDevicePixelRatio(devicePixelRatio);
+    return enlarged;
 }
 
 std::array<QImage, 5> LoadTileSheets() {

@@ -168,7 +168,7 @@ void MainWindow::BuildControls() {
         // A tile set is decoded when it is first chosen, not at start-up.
         const auto theme = static_cast<size_t>(position);
         if (theme < sheets_.size() && sheets_[theme].isNull()) {
-            sheets_[theme] = LoadTileSheet(position);
+            sheets_[theme] = LoadTileSheet(position, surface_->Image().devicePixelRatio());
         }
         game_.Lists.Type = static_cast<int16_t>(position);
         ChooseTheme(game_);

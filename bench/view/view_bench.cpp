@@ -7,6 +7,7 @@
 #include "game/puzzle.h"
 #include "platform/qt_surface.h"
 #include "platform/random.h"
+#include "platform/tile_sheets.h"
 #include "tests/support/recording_surface.h"
 #include "view/board_painting.h"
 
@@ -67,6 +68,27 @@ BENCHMARK(BM_PaintBoardOnQtSurface)
     ->Args({1, 1})
     ->Args({2, 1})
     ->Args({0, 2})
+    ->Unit(benchmark::kMicrosecond);
+
+// The game's own sheets, as the window loads them for a screen of the given ratio.
+void BM_PaintBoardWithTheGamesSheets(benchmark::State& state) {
+    EnsureApplication();
+    const double dpr = static_cast<double>(state.range(0));
+    TileSheetImages sheets;
+    for (int t = 0; t < kThemeCount; ++t)
+        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
+    QtSurface surface(sheets, dpr);
+    BoardState s = LargestBoard();
+    surface.SelectFont(kBoardFont);
+    for (auto _ : state) {
+        PaintBoard(s, surface);
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+}
+BENCHMARK(BM_PaintBoardWithTheGamesSheets)
+    ->ArgName("dpr")
+    ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMicrosecond);
 
 void BM_PaintSolvedBoardOnQtSurface(benchmark::State& state) {

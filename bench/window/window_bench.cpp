@@ -16,8 +16,11 @@ void BM_DragStep(benchmark::State& state) {
     static char name[] = "window_bench";
     static char* argv[] = {name, nullptr};
     static const auto app = std::make_unique<QGuiApplication>(argc, argv);
-    const auto sheets = LoadTileSheets();
-    QtSurface surface(sheets, static_cast<double>(state.range(0)));
+    const double dpr = static_cast<double>(state.range(0));
+    TileSheetImages sheets;
+    for (int t = 0; t < kThemeCount; ++t)
+        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
+    QtSurface surface(sheets, dpr);
     Random random(42);
     Game g(surface, random);
     g.State.Held = -1;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
@@ -89,6 +91,39 @@ TEST(TileSheets, LoadedOnceAsRgbPixelForPixelLikeTheResources) {
     for (int a = 0; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b)
             EXPECT_NE(sheets[a], sheets[b]) << a << " " << b;
+}
+
+TEST(TileSheets, ComeEnlargedPixelForPixelForAHighDensityScreen) {
+    const QImage plain = LoadTileSheet(2);
+    std::set<QRgb> colours;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x)
+            colours.insert(plain.pixel(x, y));
+    }
+    for (const auto& [ratio, side] : {std::pair{2.0, 64}, {3.0, 96}, {1.5, 48}}) {
+        SCOPED_TRACE(ratio);
+        const QImage sheet = LoadTileSheet(2, ratio);
+        ASSERT_EQ(sheet.size(), QSize(14 * side, side));
+        EXPECT_EQ(sheet.devicePixelRatio(), ratio);
+        int blocksOff = 0;
+        int newColours = 0;
+        for (int y = 0; y < side; ++y) {
+            for (int x = 0; x < 14 * side; ++x) {
+                newColours += !colours.contains(sheet.pixel(x, y));
+                // Whole ratios repeat each pixel as a block.
+                if (ratio != 1.5) {
+                    const int n = static_cast<int>(ratio);
+                    blocksOff += sheet.pixel(x, y) != plain.pixel(x / n, y / n);
+                }
+            }
+        }
+        EXPECT_EQ(newColours, 0) << "never smoothed";
+        EXPECT_EQ(blocksOff, 0);
+    }
+    // A ratio that does not give whole sprites, or none, keeps the sheet as drawn.
+    for (double ratio : {1.0, 1.1, 0.5, 100.0})
+        EXPECT_EQ(LoadTileSheet(2, ratio), plain) << ratio;
+    EXPECT_TRUE(LoadTileSheet(5).isNull());
 }
 
 TEST(WindowIcon, HasSixteenColourPicturesAtSixteenAndThirtyTwoPixels) {

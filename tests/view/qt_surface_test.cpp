@@ -276,5 +276,21 @@ TEST_F(QtSurfaceTest, OnAHighDensityScreenSpritesArePixelPerfectAndTextIsDrawnFi
     EXPECT_GT(fineBlocks, 20);
 }
 
+TEST_F(QtSurfaceTest, ASheetMadeForTheScreensDensityDrawsTheSamePixels) {
+    TileSheetImages enlarged;
+    for (size_t t = 0; t < enlarged.size(); ++t) {
+        enlarged[t] = sheets_[t].scaled(896, 64, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        enlarged[t].setDevicePixelRatio(2);
+    }
+    QtSurface plain(sheets_, 2);
+    QtSurface ready(enlarged, 2);
+    for (QtSurface* surface : {&plain, &ready}) {
+        surface->CopySprite(1, 3, 32, 64);
+        surface->CopySprite(4, 13, 447.5, -20.25);  // clipped at two edges, half to even
+        surface->CopySprite(2, 0, 200.4, 100.6);
+    }
+    EXPECT_EQ(plain.Image(), ready.Image());
+}
+
 }  // namespace
 }  // namespace tessaly
