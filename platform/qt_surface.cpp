@@ -62,6 +62,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
     const double side = kSpritePixels * image.devicePixelRatio();
     painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
+    changed_ = true;
 }
 
 bool QtSurface::SelectFont(std::string_view name) {
@@ -99,6 +100,7 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
     const double ascent = Metrics().ascent();
     // Glyphs blend over the sprite beneath: the background stays transparent.
     painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
+    changed_ = true;
 }
 
 const std::optional<QString>& QtSurface::FamilyFor(std::string_view name) {

@@ -51,6 +51,9 @@ class QtSurface final : public Surface {
     // widget; a copy kept for later shares the pixels that the next drawing changes.
     const QImage& Image() const { return image_; }
 
+    // Whether anything was drawn since the last call: only then need the widget show it again.
+    bool TakeChanges() { return std::exchange(changed_, false); }
+
   private:
     const QFontMetricsF& Metrics();
     const std::optional<QString>& FamilyFor(std::string_view name);
@@ -63,6 +66,7 @@ class QtSurface final : public Surface {
     int points_ = 9;
     std::optional<QFontMetricsF> metrics_;  // of font_; empty after a change of font or size
     bool boardFontResolved_ = false;
+    bool changed_ = false;
     // Each name asked for and what it resolved to: the installed fonts do not change in a run.
     std::vector<std::pair<std::string, std::optional<QString>>> families_;
 };

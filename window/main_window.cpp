@@ -69,13 +69,18 @@ QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int x, i
 
 }  // namespace
 
-BoardWidget::BoardWidget(Game& game, const QtSurface& surface, QWidget* parent)
+BoardWidget::BoardWidget(Game& game, QtSurface& surface, QWidget* parent)
     : QFrame(parent), game_(game), surface_(surface) {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // a held tile follows the pointer with no button down
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardWidget::ShowChanges() {
+    // A pointer moving with no tile held draws nothing, and so costs no repaint.
+    if (surface_.TakeChanges()) update();
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
@@ -92,27 +97,27 @@ void BoardWidget::mousePressEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
     BoardPress(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
                static_cast<float>(p.y()));
-    update();
+    ShowChanges();
 }
 
 void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
     BoardMove(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
               static_cast<float>(p.y()));
-    update();
+    ShowChanges();
 }
 
 void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
     BoardRelease(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
                  static_cast<float>(p.y()));
-    update();
+    ShowChanges();
 }
 
 void BoardWidget::mouseDoubleClickEvent(QMouseEvent*) {
     // The second press of a double click arrives only as this.
     BoardDoubleClick(game_);
-    update();
+    ShowChanges();
 }
 
 MainWindow::MainWindow(GameFiles files, QWidget* parent)
@@ -172,13 +177,13 @@ void MainWindow::BuildControls() {
         }
         game_.Lists.Type = static_cast<int16_t>(position);
         ChooseTheme(game_);
-        pict_->update();
+        pict_->ShowChanges();
     });
     const auto dealOn = [this](QComboBox* list, int16_t Settings::*field) {
         connect(list, &QComboBox::currentIndexChanged, this, [this, field](int position) {
             game_.Lists.*field = static_cast<int16_t>(position);
             Deal(game_);
-            pict_->update();
+            pict_->ShowChanges();
         });
     };
     dealOn(cmNum_, &Settings::Number);
@@ -187,7 +192,7 @@ void MainWindow::BuildControls() {
 
     connect(cbStart_, &QPushButton::clicked, this, [this] {
         Deal(game_);
-        pict_->update();
+        pict_->ShowChanges();
     });
     connect(cbEnd_, &QPushButton::clicked, this, &QWidget::close);
 
@@ -210,7 +215,7 @@ void MainWindow::Load() {
     if (RestoreGame()) return;
     SelectLists(kDefaultSettings);
     Deal(game_);
-    pict_->update();
+    pict_->ShowChanges();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -258,7 +263,7 @@ bool MainWindow::RestoreGame() {
     SelectLists(saved->Lists);
     CopyGridsTo(*saved, game_.State);
     Check(game_);
-    pict_->update();
+    pict_->ShowChanges();
     return true;
 }
 

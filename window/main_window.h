@@ -21,7 +21,10 @@ namespace tessaly {
 // The board surface: shows the retained picture and turns pointer events into the handlers.
 class BoardWidget final : public QFrame {
   public:
-    BoardWidget(Game& game, const QtSurface& surface, QWidget* parent);
+    BoardWidget(Game& game, QtSurface& surface, QWidget* parent);
+
+    // Shows what the last operations drew, if they drew anything.
+    void ShowChanges();
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,7 +37,7 @@ class BoardWidget final : public QFrame {
     QPointF Inner(const QMouseEvent* event) const;
 
     Game& game_;
-    const QtSurface& surface_;
+    QtSurface& surface_;
 };
 
 // Where the game is kept between runs; an empty folder keeps nothing (tests).

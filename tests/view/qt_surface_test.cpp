@@ -276,6 +276,19 @@ TEST_F(QtSurfaceTest, OnAHighDensityScreenSpritesArePixelPerfectAndTextIsDrawnFi
     EXPECT_GT(fineBlocks, 20);
 }
 
+TEST_F(QtSurfaceTest, ReportsWhetherAnythingWasDrawnSinceItWasLastAsked) {
+    QtSurface surface(sheets_);
+    EXPECT_FALSE(surface.TakeChanges());
+    surface.CopySprite(0, 10, 448, 0);  // wholly off the surface
+    surface.SetFontSize(12);
+    EXPECT_FALSE(surface.TakeChanges());
+    surface.CopySprite(0, 10, 0, 0);
+    EXPECT_TRUE(surface.TakeChanges());
+    EXPECT_FALSE(surface.TakeChanges());
+    surface.DrawText("5", 10, 10);
+    EXPECT_TRUE(surface.TakeChanges());
+}
+
 TEST_F(QtSurfaceTest, ASheetMadeForTheScreensDensityDrawsTheSamePixels) {
     TileSheetImages enlarged;
     for (size_t t = 0; t < enlarged.size(); ++t) {
