@@ -12,12 +12,6 @@ int16_t DigitValue(char c) {
     return (c >= '0' && c <= '9') ? static_cast<int16_t>(c - '0') : 0;
 }
 
-// A list with nothing selected reads as the first item only when it has one; the size lists
-// treat anything outside them as "no selection", which deals a one-cell-wide area.
-int16_t SizePosition(int16_t position) {
-    return IsListPosition(position, kSizeItems) ? position : static_cast<int16_t>(-1);
-}
-
 int16_t Draw(RandomSource& random, int count) {
     return static_cast<int16_t>(std::floor(random.Next() * static_cast<double>(count)));
 }
@@ -36,12 +30,12 @@ void NewGame(BoardState& s, const Settings& settings, RandomSource& random,
              const Repaint& repaint) {
     const NumberRange range = NumberRangeAt(settings.Number);
 
-    const int16_t w = SizePosition(settings.Width);
-    const int16_t h = SizePosition(settings.Height);
-    s.AreaX1 = static_cast<int16_t>((12 - w) / 2);
-    s.AreaY1 = static_cast<int16_t>((12 - h) / 2);
-    s.AreaX2 = static_cast<int16_t>(s.AreaX1 + w + 1);
-    s.AreaY2 = static_cast<int16_t>(s.AreaY1 + h + 1);
+    const AreaSpan columns = AreaSpanFor(settings.Width);
+    const AreaSpan rows = AreaSpanFor(settings.Height);
+    s.AreaX1 = columns.First;
+    s.AreaX2 = columns.Last;
+    s.AreaY1 = rows.First;
+    s.AreaY2 = rows.Last;
 
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {

@@ -30,4 +30,17 @@ constexpr bool IsListPosition(int position, const std::array<std::string_view, N
     return position >= 0 && position < static_cast<int>(N);
 }
 
+// The first and last column (or row) of the play area for a Width (or Height) list position. A
+// position outside the list counts as none, which gives a one-cell area at index 6.
+struct AreaSpan {
+    int16_t First;
+    int16_t Last;
+};
+
+constexpr AreaSpan AreaSpanFor(int16_t position) {
+    const int p = IsListPosition(position, kSizeItems) ? position : -1;
+    const int first = (12 - p) / 2;
+    return {static_cast<int16_t>(first), static_cast<int16_t>(first + p + 1)};
+}
+
 }  // namespace tessaly

@@ -166,10 +166,8 @@ bool FitsSixteenBits(int32_t total) {
 }
 
 bool LineTotalsFit(const SavedGame& game) {
-    const int x1 = (12 - game.Lists.Width) / 2;
-    const int x2 = x1 + game.Lists.Width + 1;
-    const int y1 = (12 - game.Lists.Height) / 2;
-    const int y2 = y1 + game.Lists.Height + 1;
+    const auto [x1, x2] = AreaSpanFor(game.Lists.Width);
+    const auto [y1, y2] = AreaSpanFor(game.Lists.Height);
     for (int y = y1; y <= y2; ++y) {
         int32_t total = 0;
         for (int x = x1 - 1; x <= x2; ++x)
