@@ -2,9 +2,9 @@
 
 namespace tessaly {
 
-void CheckBoard(BoardState& s, const Repaint& repaint) {
+void CheckBoard(BoardState& s) {
     bool unsolved = false;
-    s.Result = 0;
+    s.Result = Rating::None;
 
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         int16_t total = 0;
@@ -22,19 +22,15 @@ void CheckBoard(BoardState& s, const Repaint& repaint) {
         s.Num(x, s.AreaY2 + 1) = total;
         if (total != 0) unsolved = true;
     }
-
-    if (unsolved) {
-        RequestRepaint(repaint);
-        return;
-    }
+    if (unsolved) return;
 
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
             if (s.IsOutsideArea(x, y)) {
                 // The number stays behind in Num; nothing shows or sums it.
-                if (s.Kind(x, y) == Tile) s.Kind(x, y) = Floor;
-            } else if (s.Kind(x, y) == Hole) {
-                s.Kind(x, y) = Tile;
+                if (s.Kind(x, y) == CellKind::Tile) s.Kind(x, y) = CellKind::Floor;
+            } else if (s.Kind(x, y) == CellKind::Hole) {
+                s.Kind(x, y) = CellKind::Tile;
                 s.Num(x, y) = 0;
             }
         }
@@ -46,8 +42,7 @@ void CheckBoard(BoardState& s, const Repaint& repaint) {
             if (s.Num(x, y) != s.Ans(x, y)) mismatch = true;
         }
     }
-    s.Result = mismatch ? 1 : 2;
-    RequestRepaint(repaint);
+    s.Result = mismatch ? Rating::Cleared : Rating::Perfect;
 }
 
 }  // namespace tessaly

@@ -4,8 +4,8 @@
 
 namespace tessaly {
 
-// Writes every tally, and on a solved board tidies it and rates it 1 (cleared) or 2 (perfect).
-// Always ends with the repaint request.
-void CheckBoard(BoardState& s, const Repaint& repaint);
+// Writes every tally, and on a solved board tidies it (parked tiles go, empty play-area cells get
+// 0 tiles) and rates it cleared or perfect.
+void CheckBoard(BoardState& s);
 
 }  // namespace tessaly

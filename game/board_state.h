@@ -1,69 +1,73 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
+#include <optional>
+
+#include "platform/dimensions.h"
 
 namespace tessaly {
 
-inline constexpr int kGridSize = 15;    // the grids keep a margin row and column, index 14
-inline constexpr int kBoardCells = 14;  // the board itself is 14 x 14 cells
-inline constexpr int kCellPixels = 32;
-inline constexpr int kBoardPixels = kBoardCells * kCellPixels;
+inline constexpr int kGridSize = kBoardCells + 1;  // the grids keep a margin row and column
 
-enum CellKind : int16_t {
-    Floor = 0,
-    Hole = 1,
-    Clue = 2,
-    Tally = 3,
-    Corner = 4,
-    Tile = 5,
+// What stands on a cell. The numbers are those of the saved game.
+enum class CellKind : int16_t {
+    Floor = 0,   // a free cell outside the play area and its frame
+    Hole = 1,    // an empty cell of the play area
+    Clue = 2,    // left of a row and above a column: the negated sum the line must reach
+    Tally = 3,   // right of a row and below a column: the clue plus the tiles now in the line
+    Corner = 4,  // the four corners of the frame
+    Tile = 5,    // a movable numbered tile
+};
+
+// What the last board check made of the board.
+enum class Rating : int16_t {
+    None = 0,     // unsolved
+    Cleared = 1,  // solved with another arrangement of the same sums: "CLEAR!!"
+    Perfect = 2,  // solved exactly as dealt: "Perfect!!"
+};
+
+// Cell (X, Y): column X from the left, row Y from the top, both from 0.
+struct Cell {
+    int16_t X = 0;
+    int16_t Y = 0;
+    bool operator==(const Cell&) const = default;
 };
 
 // A 15 x 15 grid stored row first. Cells are always named (x, y) through operator(), so that
 // nobody indexes a row as a column by mistake.
+template <typename T>
 class Grid {
   public:
-    int16_t& operator()(int x, int y) { return cells_[static_cast<size_t>(y * kGridSize + x)]; }
-    int16_t operator()(int x, int y) const {
-        return cells_[static_cast<size_t>(y * kGridSize + x)];
-    }
+    T& operator()(int x, int y) { return cells_[Index(x, y)]; }
+    T operator()(int x, int y) const { return cells_[Index(x, y)]; }
     bool operator==(const Grid&) const = default;
 
   private:
-    std::array<int16_t, kGridSize * kGridSize> cells_{};
+    static size_t Index(int x, int y) { return static_cast<size_t>(y * kGridSize + x); }
+    std::array<T, kGridSize * kGridSize> cells_{};
 };
 
-// The whole game. The working values of each operation are locals of that operation.
+// The whole game on the board. Row 14 and column 14 are a margin that stays Floor 0.
 struct BoardState {
-    Grid Kind;
-    Grid Num;
-    Grid Ans;
+    Grid<CellKind> Kind;
+    Grid<int16_t> Num;  // what the number means depends on the kind of the cell
+    Grid<int16_t> Ans;  // the dealt answer on the play area, 0 elsewhere
     int16_t AreaX1 = 0;
     int16_t AreaY1 = 0;
     int16_t AreaX2 = 0;
     int16_t AreaY2 = 0;
-    int16_t GrabDX = 0;
-    int16_t GrabDY = 0;
-    int16_t DragX = 0;
-    int16_t DragY = 0;
-    int16_t PressX = 0;
-    int16_t PressY = 0;
-    int16_t Held = 0;
-    int16_t Result = 0;
-    int16_t Theme = 0;
+    std::optional<int16_t> Held;  // the number of the tile being carried, if one is
+    Cell HeldFrom;                // the cell it was lifted from, where putting it back returns it
+    Rating Result = Rating::None;
+    int16_t Theme = 0;  // the tile set in use, 0 to 4
 
     // Frame cells count as outside.
     bool IsOutsideArea(int x, int y) const {
         return x < AreaX1 || x > AreaX2 || y < AreaY1 || y > AreaY2;
     }
+    bool operator==(const BoardState&) const = default;
 };
-
-// How the rules ask the view for a full repaint. An empty one (no view attached) does nothing.
-using Repaint = std::function<void()>;
-
-inline void RequestRepaint(const Repaint& repaint) {
-    if (repaint) repaint();
-}
 
 }  // namespace tessaly

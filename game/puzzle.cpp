@@ -19,16 +19,16 @@ int16_t Draw(RandomSource& random, int count) {
 }  // namespace
 
 NumberRange NumberRangeAt(int16_t position) {
-    if (!IsListPosition(position, kNumberItems)) return {0, 1};
-    const std::string_view text = kNumberItems[static_cast<size_t>(position)];
+    if (!IsListPosition(position, kNumbersItems)) return {0, 1};
+    const std::string_view text = kNumbersItems[static_cast<size_t>(position)];
     const int16_t lowest = DigitValue(text.front());
     const int16_t highest = DigitValue(text.back());
     return {lowest, static_cast<int16_t>(highest + 1 - lowest)};
 }
 
-void NewGame(BoardState& s, const Settings& settings, RandomSource& random,
-             const Repaint& repaint) {
-    const NumberRange range = NumberRangeAt(settings.Number);
+void NewGame(BoardState& s, const Settings& settings, RandomSource& random) {
+    using enum CellKind;
+    const NumberRange range = NumberRangeAt(settings.Numbers);
 
     const AreaSpan columns = AreaSpanFor(settings.Width);
     const AreaSpan rows = AreaSpanFor(settings.Height);
@@ -98,7 +98,7 @@ void NewGame(BoardState& s, const Settings& settings, RandomSource& random,
         }
     }
 
-    CheckBoard(s, repaint);
+    CheckBoard(s);
 }
 
 }  // namespace tessaly

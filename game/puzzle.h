@@ -11,11 +11,11 @@ struct NumberRange {
     int16_t Count;
 };
 
-// The range of the CmNum item at a list position; no selection deals only zeros.
+// The range of the numbers list's item at a list position; no selection deals only zeros.
 NumberRange NumberRangeAt(int16_t position);
 
-// Deals a new puzzle from the Number, Width and Height positions and ends with CheckBoard.
-// Held and the other drag fields and Theme are left alone.
-void NewGame(BoardState& s, const Settings& settings, RandomSource& random, const Repaint& repaint);
+// Deals a new puzzle from the Numbers, Width and Height positions and ends with CheckBoard. The
+// held tile and Theme are left alone.
+void NewGame(BoardState& s, const Settings& settings, RandomSource& random);
 
 }  // namespace tessaly

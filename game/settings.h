@@ -1,24 +1,27 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "platform/dimensions.h"
 
 namespace tessaly {
 
 // The item texts of the four settings lists, in list order.
-inline constexpr std::array<std::string_view, 5> kTypeItems{"A", "B", "C", "D", "E"};
-inline constexpr std::array<std::string_view, 14> kNumberItems{"0-3", "0-4", "0-5", "0-6", "0-7",
-                                                               "0-8", "0-9", "1-3", "1-4", "1-5",
-                                                               "1-6", "1-7", "1-8", "1-9"};
+inline constexpr std::array<std::string_view, kTileSets> kTileSetItems{"A", "B", "C", "D", "E"};
+inline constexpr std::array<std::string_view, 14> kNumbersItems{"0-3", "0-4", "0-5", "0-6", "0-7",
+                                                                "0-8", "0-9", "1-3", "1-4", "1-5",
+                                                                "1-6", "1-7", "1-8", "1-9"};
 inline constexpr std::array<std::string_view, 7> kSizeItems{"2", "3", "4", "5", "6", "7", "8"};
 
-// The list positions of CmType, CmNum, CmWid and CmHei; -1 means nothing selected.
+// The list positions of the four settings lists; -1 means nothing selected.
 struct Settings {
-    int16_t Type = -1;
-    int16_t Number = -1;
-    int16_t Width = -1;
-    int16_t Height = -1;
+    int16_t TileSet = -1;  // "A" to "E"
+    int16_t Numbers = -1;  // the range of numbers, "0-3" to "1-9"
+    int16_t Width = -1;    // the play area's width, "2" to "8"
+    int16_t Height = -1;   // the play area's height, "2" to "8"
     bool operator==(const Settings&) const = default;
 };
 

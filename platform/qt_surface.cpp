@@ -10,7 +10,6 @@
 namespace tessaly {
 namespace {
 
-constexpr int kSurfacePixels = kSpritesPerSheet * kSpritePixels;  // 448
 constexpr int kStartPoints = 9;
 
 QString FromUtf8(std::string_view text) {
@@ -25,7 +24,7 @@ double UsableRatio(double dpr) {
 
 QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : sheets_(sheets) {
     const double dpr = UsableRatio(devicePixelRatio);
-    const int side = static_cast<int>(std::ceil(kSurfacePixels * dpr));
+    const int side = static_cast<int>(std::ceil(kBoardPixels * dpr));
     image_ = QImage(side, side, QImage::Format_RGB32);
     image_.setDevicePixelRatio(dpr);
     // 96 dpi, so that points become pixels as points x 96 / 72 whatever the screen says.
@@ -48,19 +47,19 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : s
 QtSurface::~QtSurface() = default;
 
 void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
-    if (sheet < 0 || sheet >= kThemeCount || sprite < 0 || sprite >= kSpritesPerSheet) return;
+    if (sheet < 0 || sheet >= kTileSets || sprite < 0 || sprite >= kSpritesPerSheet) return;
     const std::optional<int32_t> left = RoundHalfEven(x);
     const std::optional<int32_t> top = RoundHalfEven(y);
     if (!left || !top) return;
     // Wholly off the surface: nothing to do, and no far-out coordinates reach the painter.
-    if (*left <= -kSpritePixels || *left >= kSurfacePixels || *top <= -kSpritePixels ||
-        *top >= kSurfacePixels) {
+    if (*left <= -kCellPixels || *left >= kBoardPixels || *top <= -kCellPixels ||
+        *top >= kBoardPixels) {
         return;
     }
     // The sheets are opaque, so the painter's blend replaces the block outright. A sheet made
     // for this screen's density holds each sprite at that many device pixels: a plain copy.
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
-    const double side = kSpritePixels * image.devicePixelRatio();
+    const double side = kCellPixels * image.devicePixelRatio();
     painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
     changed_ = true;
 }
@@ -83,9 +82,8 @@ void QtSurface::SetFontSize(int points) {
     metrics_.reset();
 }
 
-void QtSurface::SetTextColor(uint32_t colour) {
-    painter_.setPen(QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                           static_cast<int>((colour >> 16) & 0xFF)));
+void QtSurface::SetTextColor(Rgb colour) {
+    painter_.setPen(QColor(colour.Red(), colour.Green(), colour.Blue()));
 }
 
 double QtSurface::TextWidth(std::string_view text) {

@@ -14,8 +14,8 @@
 
 namespace tessaly {
 
-// The five tile sheets, Img(0) to Img(4).
-using TileSheetImages = std::array<QImage, kThemeCount>;
+// The five tile sheets, one per tile set.
+using TileSheetImages = std::array<QImage, kTileSets>;
 
 // The board's real surface: a retained picture of 448 x 448 logical pixels that the board
 // widget shows. One painter stays open on it for the surface's life, so each call draws at
@@ -38,7 +38,7 @@ class QtSurface final : public Surface {
     // Resolves through the installed fonts and their stand-ins; fails when neither exists.
     bool SelectFont(std::string_view name) override;
     void SetFontSize(int points) override;
-    void SetTextColor(uint32_t colour) override;
+    void SetTextColor(Rgb colour) override;
 
     // Horizontal advance and line height (ascent + descent) in logical pixels.
     double TextWidth(std::string_view text) override;

@@ -3,22 +3,29 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/dimensions.h"
+
 namespace tessaly {
 
-inline constexpr int kSpritePixels = 32;
-inline constexpr int kSpritesPerSheet = 14;
-inline constexpr int kThemeCount = 5;
+// A colour as the game writes every colour, 0xRRGGBB.
+struct Rgb {
+    uint32_t Value = 0;
+    constexpr int Red() const { return static_cast<int>((Value >> 16) & 0xFF); }
+    constexpr int Green() const { return static_cast<int>((Value >> 8) & 0xFF); }
+    constexpr int Blue() const { return static_cast<int>(Value & 0xFF); }
+    bool operator==(const Rgb&) const = default;
+};
 
 // The surface's own font; every text on the board is bold.
 inline constexpr std::string_view kBoardFont = "ＭＳ Ｐゴシック";
 
 // What painting needs of the board's drawing surface. Positions are pixels from the inner
-// top-left corner; colours are 0x00BBGGRR (red in the low byte).
+// top-left corner.
 class Surface {
   public:
     virtual ~Surface() = default;
 
-    // Copies the 32 x 32 block at (32 * sprite, 0) of the tile sheet of `sheet` (a theme, 0 to
+    // Copies the 32 x 32 block at (32 * sprite, 0) of the tile sheet of `sheet` (a tile set, 0 to
     // 4) to (x, y), opaque and unscaled, clipped at the edges. A sheet or sprite that does not
     // exist draws nothing.
     virtual void CopySprite(int sheet, int sprite, double x, double y) = 0;
@@ -26,7 +33,7 @@ class Surface {
     // Selects a font by name; on failure the previous font stays selected.
     virtual bool SelectFont(std::string_view name) = 0;
     virtual void SetFontSize(int points) = 0;
-    virtual void SetTextColor(uint32_t colour) = 0;
+    virtual void SetTextColor(Rgb colour) = 0;
 
     // Width and line height, in pixels, of a text in the current font.
     virtual double TextWidth(std::string_view text) = 0;

@@ -20,23 +20,23 @@ QImage ReadPng(const QString& path) {
 }  // namespace
 
 QImage LoadTileSheet(int theme, double devicePixelRatio) {
-    if (theme < 0 || theme >= 5) return {};
+    if (theme < 0 || theme >= kTileSets) return {};
     // Stored as palette images; drawing from RGB32 avoids a conversion on every sprite.
     QImage sheet = ReadPng(kSheetResources[theme]).convertToFormat(QImage::Format_RGB32);
-    const double sprite = 32.0 * devicePixelRatio;
+    const double sprite = kCellPixels * devicePixelRatio;
     if (!(devicePixelRatio > 1.0 && devicePixelRatio <= 16.0) || sprite != std::floor(sprite)) {
         return sheet;
     }
     QImage enlarged =
-        sheet.scaled(sheet.width() * static_cast<int>(sprite) / 32, static_cast<int>(sprite),
-                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        sheet.scaled(sheet.width() * static_cast<int>(sprite) / kCellPixels,
+                     static_cast<int>(sprite), Qt::IgnoreAspectRatio, Qt::FastTransformation);
     enlarged.setDevicePixelRatio(devicePixelRatio);
     return enlarged;
 }
 
-std::array<QImage, 5> LoadTileSheets() {
-    std::array<QImage, 5> sheets;
-    for (int t = 0; t < 5; ++t)
+std::array<QImage, kTileSets> LoadTileSheets() {
+    std::array<QImage, kTileSets> sheets;
+    for (int t = 0; t < kTileSets; ++t)
         sheets[static_cast<size_t>(t)] = LoadTileSheet(t);
     return sheets;
 }

@@ -7,6 +7,7 @@
 #include <span>
 #include <system_error>
 
+#include "game/board_invariants.h"
 #include "platform/numeric.h"
 
 namespace tessaly {
@@ -148,37 +149,13 @@ std::optional<std::array<std::string_view, kSavedGameLines>> SplitLines(std::str
     return lines;
 }
 
-bool ReadGridLine(std::string_view line, Grid& grid, int y) {
+bool ReadGridLine(std::string_view line, Grid<int16_t>& grid, int y) {
     std::array<std::string_view, kBoardCells> fields;
     if (!SplitFields(line, fields)) return false;
     for (int x = 0; x < kBoardCells; ++x) {
         const auto value = ReadField16(fields[static_cast<size_t>(x)]);
         if (!value) return false;
         grid(x, y) = *value;
-    }
-    return true;
-}
-
-// The board check's running totals wrap at 16 bits, so only each line's final total must fit.
-bool FitsSixteenBits(int32_t total) {
-    return total >= std::numeric_limits<int16_t>::min() &&
-           total <= std::numeric_limits<int16_t>::max();
-}
-
-bool LineTotalsFit(const SavedGame& game) {
-    const auto [x1, x2] = AreaSpanFor(game.Lists.Width);
-    const auto [y1, y2] = AreaSpanFor(game.Lists.Height);
-    for (int y = y1; y <= y2; ++y) {
-        int32_t total = 0;
-        for (int x = x1 - 1; x <= x2; ++x)
-            total += game.Num(x, y);
-        if (!FitsSixteenBits(total)) return false;
-    }
-    for (int x = x1; x <= x2; ++x) {
-        int32_t total = 0;
-        for (int y = y1 - 1; y <= y2; ++y)
-            total += game.Num(x, y);
-        if (!FitsSixteenBits(total)) return false;
     }
     return true;
 }
@@ -206,7 +183,7 @@ SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const 
     game.Lists = lists;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
-            game.Kind(x, y) = board.Kind(x, y);
+            game.Kind(x, y) = static_cast<int16_t>(board.Kind(x, y));
             game.Num(x, y) = board.Num(x, y);
             game.Ans(x, y) = board.Ans(x, y);
         }
@@ -214,42 +191,50 @@ SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const 
     return game;
 }
 
-void CopyGridsTo(const SavedGame& game, BoardState& board) {
+std::optional<BoardState> BoardOf(const SavedGame& game) {
+    BoardState board;
+    const AreaSpan columns = AreaSpanFor(game.Lists.Width);
+    const AreaSpan rows = AreaSpanFor(game.Lists.Height);
+    board.AreaX1 = columns.First;
+    board.AreaX2 = columns.Last;
+    board.AreaY1 = rows.First;
+    board.AreaY2 = rows.Last;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
-            board.Kind(x, y) = game.Kind(x, y);
+            const int16_t kind = game.Kind(x, y);
+            if (kind < static_cast<int16_t>(CellKind::Floor) ||
+                kind > static_cast<int16_t>(CellKind::Tile)) {
+                return std::nullopt;
+            }
+            board.Kind(x, y) = static_cast<CellKind>(kind);
             board.Num(x, y) = game.Num(x, y);
             board.Ans(x, y) = game.Ans(x, y);
         }
     }
+    if (!MeetsBoardInvariants(board)) return std::nullopt;
+    return board;
 }
 
 bool MeetsSavedGameLimits(const SavedGame& game) {
     const Settings& lists = game.Lists;
-    if (!IsListPosition(lists.Type, kTypeItems) || !IsListPosition(lists.Number, kNumberItems) ||
-        !IsListPosition(lists.Width, kSizeItems) || !IsListPosition(lists.Height, kSizeItems)) {
+    if (!IsListPosition(lists.TileSet, kTileSetItems) ||
+        !IsListPosition(lists.Numbers, kNumbersItems) || !IsListPosition(lists.Width, kSizeItems) ||
+        !IsListPosition(lists.Height, kSizeItems)) {
         return false;
     }
-    for (int y = 0; y < kBoardCells; ++y) {
-        for (int x = 0; x < kBoardCells; ++x) {
-            if (game.Ans(x, y) < 0 || game.Ans(x, y) > 9) return false;
-            // Only what play can make: a stranger kind or tile would break the board's rules.
-            if (game.Kind(x, y) < Floor || game.Kind(x, y) > Tile) return false;
-            if (game.Kind(x, y) == Tile && (game.Num(x, y) < 0 || game.Num(x, y) > 9)) return false;
-        }
-    }
-    return LineTotalsFit(game);
+    return BoardOf(game).has_value();
 }
 
 std::string FormatSavedGame(const SavedGame& game, RandomSource& random) {
     std::string out;
     out.reserve(2048);
-    for (int32_t value : {game.Left, game.Top, int32_t{game.Lists.Type}, int32_t{game.Lists.Number},
-                          int32_t{game.Lists.Width}, int32_t{game.Lists.Height}}) {
+    for (int32_t value :
+         {game.Left, game.Top, int32_t{game.Lists.TileSet}, int32_t{game.Lists.Numbers},
+          int32_t{game.Lists.Width}, int32_t{game.Lists.Height}}) {
         AppendField(out, value);
     }
     out += "\r\n";
-    for (const Grid* grid : {&game.Kind, &game.Num}) {
+    for (const Grid<int16_t>* grid : {&game.Kind, &game.Num}) {
         for (int y = 0; y < kBoardCells; ++y) {
             for (int x = 0; x < kBoardCells; ++x)
                 AppendField(out, (*grid)(x, y));
@@ -278,7 +263,7 @@ std::optional<SavedGame> ParseSavedGame(std::string_view file) {
     if (!left || !top) return std::nullopt;
     game.Left = *left;
     game.Top = *top;
-    std::array<int16_t*, 4> positions{&game.Lists.Type, &game.Lists.Number, &game.Lists.Width,
+    std::array<int16_t*, 4> positions{&game.Lists.TileSet, &game.Lists.Numbers, &game.Lists.Width,
                                       &game.Lists.Height};
     for (size_t i = 0; i < positions.size(); ++i) {
         const auto position = ReadField16(fields[2 + i]);

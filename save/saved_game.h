@@ -13,31 +13,31 @@ namespace tessaly {
 
 inline constexpr int kSavedGameLines = 43;
 
-// One game as the file keeps it: the window's outer left and top in twips, the list positions of
-// CmType, CmNum, CmWid and CmHei, and the three grids on rows and columns 0 to 13 (row and column
-// 14 are never stored and stay 0 in a parsed game).
+// One game as the file keeps it, in the file's own numbers: the window's outer left and top in
+// twips (1440 to the inch), the list positions of the tile set, numbers, width and height lists,
+// and the three grids on rows and columns 0 to 13 (row and column 14 are never stored and stay 0
+// in a parsed game). Kind holds the numbers of CellKind.
 struct SavedGame {
     int32_t Left = 0;
     int32_t Top = 0;
     Settings Lists = kDefaultSettings;
-    Grid Kind;
-    Grid Num;
-    Grid Ans;
+    Grid<int16_t> Kind;
+    Grid<int16_t> Num;
+    Grid<int16_t> Ans;
     bool operator==(const SavedGame&) const = default;
 };
 
 // The game a board and its window would save; only rows and columns 0 to 13 are taken.
 SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const Settings& lists);
 
-// Replaces rows and columns 0 to 13 of the board's grids. The bounds must come from a deal run
-// for game.Lists before the board check.
-void CopyGridsTo(const SavedGame& game, BoardState& board);
+// The board a saved game holds, with the play-area bounds of its own width and height positions,
+// no tile held, unchecked; none when a kind is no CellKind or the board is not one that play can
+// reach (MeetsBoardInvariants).
+std::optional<BoardState> BoardOf(const SavedGame& game);
 
-// Whether a game stays within what a restore accepts: list positions inside their lists, kinds 0
-// to 5, tiles numbered 0 to 9, every answer 0 to 9, and every row and column total that the board
-// check forms over the bounds of the Width and Height positions (clue plus play area) within 16
-// bits. The parser accepts exactly
-// the files whose game meets these limits, and a game that does always formats to such a file.
+// Whether a game stays within what a restore accepts: list positions inside their lists, and a
+// board that BoardOf accepts. The parser accepts exactly the files whose game meets these limits,
+// and a game that does always formats to such a file.
 bool MeetsSavedGameLimits(const SavedGame& game);
 
 // The file's 43 lines, each ending CR LF. Takes 196 draws from `random`, one per answer

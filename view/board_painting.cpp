@@ -8,15 +8,15 @@
 namespace tessaly {
 namespace {
 
-uint32_t NumberColor(int16_t kind, int16_t num) {
-    if (kind == Clue || num == 0) return kBlack;
+Rgb NumberColor(CellKind kind, int16_t num) {
+    if (kind == CellKind::Clue || num == 0) return kBlack;
     return num < 0 ? kRed : kBlue;
 }
 
 }  // namespace
 
-void PrintCentered(Surface& surface, std::string_view text, int16_t size, uint32_t colour,
-                   int16_t cx, int16_t cy) {
+void PrintCentered(Surface& surface, std::string_view text, int16_t size, Rgb colour, int16_t cx,
+                   int16_t cy) {
     // Size first, so that the measures below are taken at the new size.
     surface.SetFontSize(size);
     surface.SetTextColor(colour);
@@ -31,10 +31,10 @@ void PrintCentered(Surface& surface, std::string_view text, int16_t size, uint32
 
 void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
     if (x < 0 || x >= kGridSize || y < 0 || y >= kGridSize) return;
-    const int16_t kind = s.Kind(x, y);
+    const CellKind kind = s.Kind(x, y);
     const int16_t num = s.Num(x, y);
     surface.CopySprite(SheetOf(s.Theme), SpriteOf(kind, num), kCellPixels * x, kCellPixels * y);
-    if (kind != Clue && kind != Tally) return;
+    if (kind != CellKind::Clue && kind != CellKind::Tally) return;
 
     char digits[8];  // "-32768" at most
     const auto end = std::to_chars(digits, digits + sizeof digits, num).ptr;
@@ -49,22 +49,18 @@ void PaintBoard(const BoardState& s, Surface& surface) {
         for (int inner = 0; inner < kBoardCells; ++inner)
             DrawCell(s, surface, inner, outer);
     }
-    if (s.Result == 0) return;
+    if (s.Result == Rating::None) return;
 
     // Every banner step may fail; each failure is ignored and the next step runs regardless.
     const ThemeStyle& theme = ThemeOf(s.Theme);
     surface.SelectFont(kBoardFont);
     surface.SelectFont(theme.BannerFont);  // on failure the board font stays selected
-    const std::string_view banner = s.Result == 1 ? "CLEAR!!" : "Perfect!!";
+    const std::string_view banner = s.Result == Rating::Cleared ? "CLEAR!!" : "Perfect!!";
     const int32_t cx = (s.AreaX1 + s.AreaX2 + 1) * 16;
     const int32_t cy = s.AreaY1 * kCellPixels - 2 * kCellPixels;
     PrintCentered(surface, banner, kBannerPoints, theme.BannerColor, static_cast<int16_t>(cx),
                   static_cast<int16_t>(cy));
     surface.SelectFont(kBoardFont);
-}
-
-Repaint RepaintOn(const BoardState& s, Surface& surface) {
-    return [&s, &surface] { PaintBoard(s, surface); };
 }
 
 }  // namespace tessaly

@@ -1,29 +1,26 @@
 #include "view/tile_sheets.h"
 
-#include "game/board_state.h"
-
 namespace tessaly {
 
-int SpriteOf(int16_t kind, int16_t num) {
+int SpriteOf(CellKind kind, int16_t num) {
     switch (kind) {
-        case Tile:
+        case CellKind::Tile:
             return num >= 0 && num <= 9 ? num : kFloorSprite;
-        case Floor:
+        case CellKind::Floor:
             return kFloorSprite;
-        case Hole:
+        case CellKind::Hole:
             return kHoleSprite;
-        case Clue:
-        case Tally:
+        case CellKind::Clue:
+        case CellKind::Tally:
             return kFaceSprite;
-        case Corner:
+        case CellKind::Corner:
             return kCornerSprite;
-        default:
-            return kFloorSprite;
     }
+    return kFloorSprite;
 }
 
 int SheetOf(int16_t theme) {
-    return theme >= 0 && theme < kThemeCount ? theme : 0;
+    return theme >= 0 && theme < kTileSets ? theme : 0;
 }
 
 const ThemeStyle& ThemeOf(int16_t theme) {

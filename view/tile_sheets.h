@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "game/board_state.h"
 #include "platform/surface.h"
+#include "view/colours.h"
 
 namespace tessaly {
 
@@ -14,27 +16,26 @@ inline constexpr int kHoleSprite = 11;
 inline constexpr int kFaceSprite = 12;  // Clue and Tally alike: a blank face under the number
 inline constexpr int kCornerSprite = 13;
 
-// What a theme gives the result banner.
+// What a tile set gives the result banner.
 struct ThemeStyle {
-    uint32_t BannerColor;  // 0x00BBGGRR
+    Rgb BannerColor;
     std::string_view BannerFont;
 };
 
-// Row t is theme t, the CmType item "A" + t; its sheet is Img(t).
-inline constexpr std::array<ThemeStyle, kThemeCount> kThemes{{
-    {10543344, "Lucida Handwriting"},
-    {10526880, "Westminster"},
-    {4251808, "Matisse ITC"},
-    {8437984, "Comic Sans MS"},
-    {16777215, "Copperplate Gothic Bold"},
+// Row t is tile set t, "A" + t, drawn from sheet t.
+inline constexpr std::array<ThemeStyle, kTileSets> kThemes{{
+    {kPaleGold, "Lucida Handwriting"},
+    {kMidGrey, "Westminster"},
+    {kYellowGreen, "Matisse ITC"},
+    {kTan, "Comic Sans MS"},
+    {kWhite, "Copperplate Gothic Bold"},
 }};
 
-// The sprite that shows a cell of this kind and number. Play never yields anything else, but a
-// hand-edited saved game can: a kind outside 0 to 5, or a Tile numbered outside 0 to 9, shows
-// the Floor sprite, so every input names one of the 14 sprites.
-int SpriteOf(int16_t kind, int16_t num);
+// The sprite that shows a cell of this kind and number. A Tile numbered outside 0 to 9, or a kind
+// outside the six, shows the Floor sprite, so every input names one of the 14 sprites.
+int SpriteOf(CellKind kind, int16_t num);
 
-// The sheet (and theme row) in use for Theme; a Theme outside 0 to 4 falls back to theme 0.
+// The sheet (and theme row) in use for Theme; a Theme outside 0 to 4 falls back to set 0.
 int SheetOf(int16_t theme);
 const ThemeStyle& ThemeOf(int16_t theme);
 

@@ -2,40 +2,28 @@
 
 #include <cstdint>
 
-#include "game/board_state.h"
-#include "game/settings.h"
-#include "platform/random.h"
-#include "platform/surface.h"
-
 namespace tessaly {
 
-// Everything the board's handlers act on. The window owns one; tests build their own, so a
-// whole game can be played without a display.
-struct Game {
-    BoardState State;
-    Settings Lists;  // the positions of CmType, CmNum, CmWid and CmHei
-    Surface& Pict;
-    RandomSource& Random;
-    // While the window sets up its lists, the deals they raise are replaced before anyone
-    // sees them: they need not be painted.
-    bool HoldPaint = false;
+struct Play;
 
-    Game(Surface& pict, RandomSource& random) : Pict(pict), Random(random) {}
+// The pointer's drag, in whole pixels of the board surface: the press that lifted the held tile
+// (or the last press made while none was held), how far into its cell it was, and where the
+// held tile was last drawn (right after a press, the press point itself).
+struct PointerDrag {
+    int16_t GrabDX = 0;
+    int16_t GrabDY = 0;
+    int16_t DragX = 0;
+    int16_t DragY = 0;
+    int16_t PressX = 0;
+    int16_t PressY = 0;
 };
 
-// The operations the window's controls run.
-void Deal(Game& g);          // CbStart, and a choice in CmNum, CmWid or CmHei
-void ChooseTheme(Game& g);   // a choice in CmType: Theme follows its position
-void RepaintBoard(Game& g);  // the surface asks to be drawn again
-void Check(Game& g);         // CheckBoard with the board repainted
-
-// The pointer on the board surface, in pixels from its inner top-left corner.
-void BoardPress(Game& g, int16_t button, int16_t shift, float x, float y);
-void BoardMove(Game& g, int16_t button, int16_t shift, float x, float y);
-void BoardRelease(Game& g, int16_t button, int16_t shift, float x, float y);
-void BoardDoubleClick(Game& g);
-
-// Before the game is saved: a held tile goes back to the cell it came from, when that is free.
-void PutBackHeldTile(Game& g);
+// The pointer on the board surface, in pixels from its inner top-left corner. Each turns the
+// pointer's geometry into one operation of the game and shows what it changed. No handler looks
+// at the button or the modifiers: every button lifts, and the release of any button drops.
+void BoardPress(Play& p, int16_t button, int16_t shift, float x, float y);
+void BoardMove(Play& p, int16_t button, int16_t shift, float x, float y);
+void BoardRelease(Play& p, int16_t button, int16_t shift, float x, float y);
+void BoardDoubleClick(Play& p);
 
 }  // namespace tessaly

@@ -4,11 +4,10 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
@@ -18,40 +17,22 @@ namespace tessaly {
 
 namespace {
 
-constexpr int kBorder = 2;  // the surface's sunken border, each side
-constexpr int kPictTop = 48;
-constexpr int kPictOuter = kBoardPixels + 2 * kBorder;
-constexpr int kFrameWidth = 353;
-constexpr int kFrameHeight = 49;
-
-int16_t ButtonOf(const QMouseEvent* e) {
-    switch (e->button()) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int16_t ShiftOf(const QMouseEvent* e) {
-    int16_t shift = 0;
-    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (e->modifiers() & Qt::AltModifier) shift |= 4;
-    return shift;
-}
+// The layout in pixels. The window's geometry is thought of in twips, 1440 to the inch, which the
+// saved game keeps; at 96 dots per inch a pixel is 15 twips.
+constexpr int kBorder = 2;  // the board's sunken border, each side
+constexpr int kBoardTop = 48;
+constexpr int kBoardOuter = kBoardPixels + 2 * kBorder;
+constexpr int kRowWidth = 353;
+constexpr int kRowHeight = 49;
 
 qreal ScreenPixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
-QComboBox* MakeList(QWidget* parent, const auto& items, int x, int width) {
+QComboBox* MakeList(QWidget* parent, const char* name, const auto& items, int x, int width) {
     auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
     for (std::string_view item : items) {
         list->addItem(QString::fromUtf8(item.data(), static_cast<qsizetype>(item.size())));
     }
@@ -60,162 +41,154 @@ QComboBox* MakeList(QWidget* parent, const auto& items, int x, int width) {
     return list;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int x, int width) {
+void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
+               int width) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     label->setGeometry(x, 8, width, 17);
-    return label;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 8, 65, 37);
+    return button;
 }
 
 }  // namespace
-
-BoardWidget::BoardWidget(Game& game, QtSurface& surface, QWidget* parent)
-    : QFrame(parent), game_(game), surface_(surface) {
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(kBorder);
-    setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // a held tile follows the pointer with no button down
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-void BoardWidget::ShowChanges() {
-    // A pointer moving with no tile held draws nothing, and so costs no repaint.
-    if (surface_.TakeChanges()) update();
-}
-
-void BoardWidget::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
-    QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), surface_.Image());
-}
-
-QPointF BoardWidget::Inner(const QMouseEvent* event) const {
-    return event->position() - QPointF(contentsRect().topLeft());
-}
-
-void BoardWidget::mousePressEvent(QMouseEvent* event) {
-    const QPointF p = Inner(event);
-    BoardPress(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-               static_cast<float>(p.y()));
-    ShowChanges();
-}
-
-void BoardWidget::mouseMoveEvent(QMouseEvent* event) {
-    const QPointF p = Inner(event);
-    BoardMove(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-              static_cast<float>(p.y()));
-    ShowChanges();
-}
-
-void BoardWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const QPointF p = Inner(event);
-    BoardRelease(game_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-                 static_cast<float>(p.y()));
-    ShowChanges();
-}
-
-void BoardWidget::mouseDoubleClickEvent(QMouseEvent*) {
-    // The second press of a double click arrives only as this.
-    BoardDoubleClick(game_);
-    ShowChanges();
-}
 
 MainWindow::MainWindow(GameFiles files, QWidget* parent)
     : QWidget(parent),
       files_(std::move(files)),
       surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
-      game_(*surface_, random_) {
+      play_(*surface_, random_) {
     setWindowTitle(QStringLiteral("Tessaly"));
     setWindowIcon(LoadWindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     BuildControls();
+    ConnectControls();
 }
 
 MainWindow::~MainWindow() = default;
 
 void MainWindow::BuildControls() {
-    // The surface is wider than the settings row, so the window is as wide as the surface.
-    setFixedSize(std::max(kPictOuter, kFrameWidth), kPictTop + kPictOuter);
+    // The board is wider than the settings row, so the window is as wide as the board.
+    setFixedSize(std::max(kBoardOuter, kRowWidth), kBoardTop + kBoardOuter);
 
-    frMain_ = new QWidget(this);
-    frMain_->setGeometry((width() - kFrameWidth) / 2, 0, kFrameWidth, kFrameHeight);
+    settingsRow_ = new QWidget(this);
+    settingsRow_->setObjectName(QStringLiteral("settingsRow"));
+    settingsRow_->setGeometry((width() - kRowWidth) / 2, 0, kRowWidth, kRowHeight);
 
-    cmType_ = MakeList(frMain_, kTypeItems, 8, 41);
-    cmNum_ = MakeList(frMain_, kNumberItems, 56, 49);
-    cmWid_ = MakeList(frMain_, kSizeItems, 112, 41);
-    cmHei_ = MakeList(frMain_, kSizeItems, 160, 41);
-    MakeLabel(frMain_, "&Type", cmType_, 8, 33);
-    MakeLabel(frMain_, "&Number", cmNum_, 56, 49);
-    MakeLabel(frMain_, "&Width", cmWid_, 112, 41);
-    MakeLabel(frMain_, "&Height", cmHei_, 160, 41);
+    tileSetList_ = MakeList(settingsRow_, "tileSetList", kTileSetItems, 8, 41);
+    numbersList_ = MakeList(settingsRow_, "numbersList", kNumbersItems, 56, 49);
+    widthList_ = MakeList(settingsRow_, "widthList", kSizeItems, 112, 41);
+    heightList_ = MakeList(settingsRow_, "heightList", kSizeItems, 160, 41);
+    MakeLabel(settingsRow_, "tileSetLabel", "&Type", tileSetList_, 8, 33);
+    MakeLabel(settingsRow_, "numbersLabel", "&Number", numbersList_, 56, 49);
+    MakeLabel(settingsRow_, "widthLabel", "&Width", widthList_, 112, 41);
+    MakeLabel(settingsRow_, "heightLabel", "&Height", heightList_, 160, 41);
+    startButton_ = MakeButton(settingsRow_, "startButton", "&START", 208);
+    startButton_->setDefault(true);
+    endButton_ = MakeButton(settingsRow_, "endButton", "&END", 280);
 
-    cbStart_ = new QPushButton(QStringLiteral("&START"), frMain_);
-    cbStart_->setGeometry(208, 8, 65, 37);
-    cbStart_->setDefault(true);
-    cbEnd_ = new QPushButton(QStringLiteral("&END"), frMain_);
-    cbEnd_->setGeometry(280, 8, 65, 37);
+    boardView_ = new BoardView(play_, *surface_, this);
+    boardView_->setGeometry(0, kBoardTop, kBoardOuter, kBoardOuter);
 
-    pict_ = new BoardWidget(game_, *surface_, this);
-    pict_->setGeometry(0, kPictTop, kPictOuter, kPictOuter);
+    setTabOrder(tileSetList_, numbersList_);
+    setTabOrder(numbersList_, widthList_);
+    setTabOrder(widthList_, heightList_);
+    setTabOrder(heightList_, startButton_);
+    setTabOrder(startButton_, endButton_);
+    setTabOrder(endButton_, boardView_);
+}
 
-    setTabOrder(cmType_, cmNum_);
-    setTabOrder(cmNum_, cmWid_);
-    setTabOrder(cmWid_, cmHei_);
-    setTabOrder(cmHei_, cbStart_);
-    setTabOrder(cbStart_, cbEnd_);
-    setTabOrder(cbEnd_, pict_);
-
-    // A position set by the program raises the same handler at once, nested, as a choice.
-    connect(cmType_, &QComboBox::currentIndexChanged, this, [this](int position) {
-        // A tile set is decoded when it is first chosen, not at start-up.
-        const auto theme = static_cast<size_t>(position);
-        if (theme < sheets_.size() && sheets_[theme].isNull()) {
-            sheets_[theme] = LoadTileSheet(position, surface_->Image().devicePixelRatio());
-        }
-        game_.Lists.Type = static_cast<int16_t>(position);
-        ChooseTheme(game_);
-        pict_->ShowChanges();
+void MainWindow::ConnectControls() {
+    // A choice raises its handler at once; a position set by the program goes through ShowLists,
+    // which does not.
+    connect(tileSetList_, &QComboBox::currentIndexChanged, this, [this](int position) {
+        UseTileSheet(position);
+        ChooseTileSet(play_, static_cast<int16_t>(position));
+        boardView_->ShowChanges();
     });
     const auto dealOn = [this](QComboBox* list, int16_t Settings::*field) {
         connect(list, &QComboBox::currentIndexChanged, this, [this, field](int position) {
-            game_.Lists.*field = static_cast<int16_t>(position);
-            Deal(game_);
-            pict_->ShowChanges();
+            Settings lists = play_.game.Lists;
+            lists.*field = static_cast<int16_t>(position);
+            DealWith(play_, lists);
+            boardView_->ShowChanges();
         });
     };
-    dealOn(cmNum_, &Settings::Number);
-    dealOn(cmWid_, &Settings::Width);
-    dealOn(cmHei_, &Settings::Height);
+    dealOn(numbersList_, &Settings::Numbers);
+    dealOn(widthList_, &Settings::Width);
+    dealOn(heightList_, &Settings::Height);
 
-    connect(cbStart_, &QPushButton::clicked, this, [this] {
-        Deal(game_);
-        pict_->ShowChanges();
+    connect(startButton_, &QPushButton::clicked, this, [this] {
+        Deal(play_);
+        boardView_->ShowChanges();
     });
-    connect(cbEnd_, &QPushButton::clicked, this, &QWidget::close);
+    connect(endButton_, &QPushButton::clicked, this, &QWidget::close);
 
     // Enter presses the default button, START, unless a button has the focus: then that one.
     // Escape presses END wherever the focus is.
     for (const auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, [this] {
             auto* focused = qobject_cast<QPushButton*>(focusWidget());
-            (focused ? focused : cbStart_)->click();
+            (focused ? focused : startButton_)->click();
         });
     }
-    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cbEnd_,
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, endButton_,
             &QPushButton::click);
+
+    // Undo and redo work wherever the focus is in the window.
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,
+            [this] { UndoOrRedo(&Undo); });
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this,
+                [this] { UndoOrRedo(&Redo); });
+    }
+}
+
+void MainWindow::UndoOrRedo(bool (*step)(Play&)) {
+    if (!step(play_)) return;
+    // Undoing a deal brings back the lists that dealt the board it returns to.
+    ShowLists(play_.game.Lists);
+    boardView_->ShowChanges();
+}
+
+void MainWindow::UseTileSheet(int position) {
+    // A tile set is decoded when it is first shown, not at start-up.
+    const auto set = static_cast<size_t>(position);
+    if (set < sheets_.size() && sheets_[set].isNull()) {
+        sheets_[set] = LoadTileSheet(position, surface_->Image().devicePixelRatio());
+    }
+}
+
+void MainWindow::ShowLists(const Settings& lists) {
+    UseTileSheet(lists.TileSet);
+    const std::pair<QComboBox*, int16_t> positions[] = {{tileSetList_, lists.TileSet},
+                                                        {numbersList_, lists.Numbers},
+                                                        {widthList_, lists.Width},
+                                                        {heightList_, lists.Height}};
+    for (const auto& [list, position] : positions) {
+        const QSignalBlocker quiet(list);
+        list->setCurrentIndex(position);
+    }
 }
 
 void MainWindow::Load() {
     show();
-    pict_->setFocus();
-    game_.State.Held = -1;
-    if (RestoreGame()) return;
-    SelectLists(kDefaultSettings);
-    Deal(game_);
-    pict_->ShowChanges();
+    boardView_->setFocus();
+    if (!RestoreGame()) {
+        ShowLists(kDefaultSettings);
+        play_.game.Start(kDefaultSettings, random_);
+        RepaintBoard(play_);
+    }
+    boardView_->ShowChanges();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -226,20 +199,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 void MainWindow::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
-    PutBackHeldTile(game_);
+    PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
     SaveGame();
-}
-
-void MainWindow::SelectLists(const Settings& lists) {
-    // Each position raises its list's handler at once, as a choice does; what they deal is
-    // replaced by the caller's next step, so it is not painted.
-    game_.HoldPaint = true;
-    cmType_->setCurrentIndex(lists.Type);
-    cmNum_->setCurrentIndex(lists.Number);
-    cmWid_->setCurrentIndex(lists.Width);
-    cmHei_->setCurrentIndex(lists.Height);
-    game_.HoldPaint = false;
 }
 
 int MainWindow::TwipsPerPixel() const {
@@ -253,17 +215,15 @@ bool MainWindow::RestoreGame() {
     savePaths_ = ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
     const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_);
     if (!saved) return false;
+    const std::optional<BoardState> board = BoardOf(*saved);
+    if (!board) return false;
 
     // No check that the place is on a screen: the window goes back where it was.
     const double twips = TwipsPerPixel();
     move(RoundHalfEven(saved->Left / twips).value_or(0),
          RoundHalfEven(saved->Top / twips).value_or(0));
-    // The handlers raised here set Theme, and the last deal the bounds that belong with the
-    // saved grids.
-    SelectLists(saved->Lists);
-    CopyGridsTo(*saved, game_.State);
-    Check(game_);
-    pict_->ShowChanges();
+    ShowLists(saved->Lists);
+    Show(play_, play_.game.Restore(*board, saved->Lists));
     return true;
 }
 
@@ -271,8 +231,9 @@ void MainWindow::SaveGame() {
     if (files_.ProgramFolder.empty()) return;
     const int twips = TwipsPerPixel();
     const QPoint place = pos();
-    tessaly::SaveGame(SavedGameOf(game_.State, place.x() * twips, place.y() * twips, game_.Lists),
-                      random_, savePaths_);
+    tessaly::SaveGame(
+        SavedGameOf(play_.game.State, place.x() * twips, place.y() * twips, play_.game.Lists),
+        random_, savePaths_);
 }
 
 }  // namespace tessaly

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QFrame>
 #include <QImage>
 #include <QWidget>
 #include <array>
@@ -10,41 +9,22 @@
 #include "platform/qt_surface.h"
 #include "platform/random.h"
 #include "save/save_file.h"
-#include "window/board_input.h"
+#include "window/board_view.h"
+#include "window/play.h"
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 
 namespace tessaly {
-
-// The board surface: shows the retained picture and turns pointer events into the handlers.
-class BoardWidget final : public QFrame {
-  public:
-    BoardWidget(Game& game, QtSurface& surface, QWidget* parent);
-
-    // Shows what the last operations drew, if they drew anything.
-    void ShowChanges();
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
-  private:
-    QPointF Inner(const QMouseEvent* event) const;
-
-    Game& game_;
-    QtSurface& surface_;
-};
 
 // Where the game is kept between runs; an empty folder keeps nothing (tests).
 struct GameFiles {
     std::filesystem::path ProgramFolder;
 };
 
+// The one window: the settings row above the board. Tests find its controls by object name:
+// settingsRow, tileSetList, numbersList, widthList, heightList, startButton, endButton and
+// boardView.
 class MainWindow final : public QWidget {
   public:
     explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
@@ -53,43 +33,39 @@ class MainWindow final : public QWidget {
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
 
-    Game& CurrentGame() { return game_; }
-    BoardWidget* Pict() const { return pict_; }
-    QComboBox* CmType() const { return cmType_; }
-    QComboBox* CmNum() const { return cmNum_; }
-    QComboBox* CmWid() const { return cmWid_; }
-    QComboBox* CmHei() const { return cmHei_; }
-    QPushButton* CbStart() const { return cbStart_; }
-    QPushButton* CbEnd() const { return cbEnd_; }
-    QWidget* FrMain() const { return frMain_; }
+    Play& CurrentPlay() { return play_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
 
   private:
     void BuildControls();
+    void ConnectControls();
     void Unload();
-    void SelectLists(const Settings& lists);
+    // Sets the four lists without running their handlers.
+    void ShowLists(const Settings& lists);
+    void UseTileSheet(int position);
+    void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
     void SaveGame();
     int TwipsPerPixel() const;
 
     GameFiles files_;
     SavePaths savePaths_;
-    std::array<QImage, kThemeCount> sheets_;  // each decoded when its tile set is first chosen
+    TileSheetImages sheets_;  // each decoded when its tile set is first shown
     std::unique_ptr<QtSurface> surface_;
     Random random_;
-    Game game_;
+    Play play_;
     bool unloaded_ = false;
 
-    QWidget* frMain_ = nullptr;
-    QComboBox* cmType_ = nullptr;
-    QComboBox* cmNum_ = nullptr;
-    QComboBox* cmWid_ = nullptr;
-    QComboBox* cmHei_ = nullptr;
-    QPushButton* cbStart_ = nullptr;
-    QPushButton* cbEnd_ = nullptr;
-    BoardWidget* pict_ = nullptr;
+    QWidget* settingsRow_ = nullptr;
+    QComboBox* tileSetList_ = nullptr;
+    QComboBox* numbersList_ = nullptr;
+    QComboBox* widthList_ = nullptr;
+    QComboBox* heightList_ = nullptr;
+    QPushButton* startButton_ = nullptr;
+    QPushButton* endButton_ = nullptr;
+    BoardView* boardView_ = nullptr;
 };
 
 }  // namespace tessaly

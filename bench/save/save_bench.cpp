@@ -9,8 +9,7 @@ namespace {
 SavedGame Dealt8x8() {
     Random random(42);
     BoardState board;
-    board.Held = -1;
-    NewGame(board, {0, 13, 6, 6}, random, {});
+    NewGame(board, {0, 13, 6, 6}, random);
     return SavedGameOf(board, 1440, 960, {0, 13, 6, 6});
 }
 

@@ -25,7 +25,7 @@ void EnsureApplication() {
 // Sheets of striped sprites in the given format, so that copies are not all of one colour.
 TileSheetImages Sheets(QImage::Format format) {
     TileSheetImages sheets;
-    for (int t = 0; t < kThemeCount; ++t) {
+    for (int t = 0; t < kTileSets; ++t) {
         QImage sheet(448, 32, QImage::Format_RGB32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < 448; ++x)
@@ -39,9 +39,8 @@ TileSheetImages Sheets(QImage::Format format) {
 // An 8 x 8 deal: 32 clue and tally numbers.
 BoardState LargestBoard() {
     BoardState s;
-    s.Held = -1;
     Random random(42);
-    NewGame(s, {0, 13, 6, 6}, random, {});
+    NewGame(s, {0, 13, 6, 6}, random);
     return s;
 }
 
@@ -75,7 +74,7 @@ void BM_PaintBoardWithTheGamesSheets(benchmark::State& state) {
     EnsureApplication();
     const double dpr = static_cast<double>(state.range(0));
     TileSheetImages sheets;
-    for (int t = 0; t < kThemeCount; ++t)
+    for (int t = 0; t < kTileSets; ++t)
         sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
     QtSurface surface(sheets, dpr);
     BoardState s = LargestBoard();
@@ -96,7 +95,7 @@ void BM_PaintSolvedBoardOnQtSurface(benchmark::State& state) {
     const TileSheetImages sheets = Sheets(QImage::Format_RGB32);
     QtSurface surface(sheets);
     BoardState s = LargestBoard();
-    s.Result = 2;  // with the banner: three font selections and a 26-point text
+    s.Result = Rating::Perfect;  // with the banner: three font selections and a 26-point text
     s.Theme = 3;
     for (auto _ : state) {
         PaintBoard(s, surface);

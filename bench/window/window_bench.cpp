@@ -6,6 +6,7 @@
 #include "platform/qt_surface.h"
 #include "platform/tile_sheets.h"
 #include "window/board_input.h"
+#include "window/play.h"
 
 namespace tessaly {
 namespace {
@@ -18,17 +19,15 @@ void BM_DragStep(benchmark::State& state) {
     static const auto app = std::make_unique<QGuiApplication>(argc, argv);
     const double dpr = static_cast<double>(state.range(0));
     TileSheetImages sheets;
-    for (int t = 0; t < kThemeCount; ++t)
+    for (int t = 0; t < kTileSets; ++t)
         sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
     QtSurface surface(sheets, dpr);
     Random random(42);
-    Game g(surface, random);
-    g.State.Held = -1;
-    g.Lists = {0, 13, 6, 6};
-    Deal(g);
+    Play g(surface, random);
+    g.game.Start({0, 13, 6, 6}, random);
     // Lift a tile next to the play area's clue column so the repaired cells include numbers.
-    for (int i = 0; i < 196 && g.State.Held == -1; ++i) {
-        if (g.State.Kind(i % 14, i / 14) == Tile) {
+    for (int i = 0; i < 196 && !g.game.State.Held; ++i) {
+        if (g.game.State.Kind(i % 14, i / 14) == CellKind::Tile) {
             BoardPress(g, 1, 0, (i % 14) * 32 + 7.0f, (i / 14) * 32 + 9.0f);
         }
     }
@@ -37,7 +36,7 @@ void BM_DragStep(benchmark::State& state) {
         x = x > 380.0f ? 60.0f : x + 1.5f;
         BoardMove(g, 1, 0, x, 100.0f);
     }
-    benchmark::DoNotOptimize(g.State.DragX);
+    benchmark::DoNotOptimize(g.drag.DragX);
 }
 BENCHMARK(BM_DragStep)->Arg(1)->Arg(2);
 

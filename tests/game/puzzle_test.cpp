@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "tests/support/scripted_random.h"
+#include "tests/support/deals.h"
 
 namespace tessaly {
 namespace {
 
+using enum CellKind;
 using test::Pick;
 using test::ScriptedRandom;
 
@@ -47,13 +48,14 @@ TEST(NewGame, ConsumesRandomNumbersInTheirOrderAndDealsOneExactBoard) {
     });
     BoardState s;
     s.Held = 4;
+    s.HeldFrom = {9, 9};
     s.Theme = 3;
-    int repaints = 0;
-    NewGame(s, {0, kOneToThree, 0, 0}, random, [&] { ++repaints; });
+    NewGame(s, {0, kOneToThree, 0, 0}, random);
     EXPECT_TRUE(random.Exhausted()) << random.Drawn() << " numbers drawn";
 
     BoardState want;
     want.Held = 4;
+    want.HeldFrom = {9, 9};
     want.Theme = 3;
     want.AreaX1 = 6;
     want.AreaX2 = 7;
@@ -100,9 +102,9 @@ TEST(NewGame, ConsumesRandomNumbersInTheirOrderAndDealsOneExactBoard) {
     EXPECT_EQ(s.AreaY1, 6);
     EXPECT_EQ(s.AreaY2, 7);
     EXPECT_EQ(s.Held, 4) << "dealing leaves a held tile held";
+    EXPECT_EQ(s.HeldFrom, (Cell{9, 9}));
     EXPECT_EQ(s.Theme, 3);
-    EXPECT_EQ(s.Result, 0);
-    EXPECT_EQ(repaints, 1);
+    EXPECT_EQ(s.Result, Rating::None);
 }
 
 TEST(NewGame, BoundsFollowEveryListPositionIncludingNone) {
@@ -117,7 +119,7 @@ TEST(NewGame, BoundsFollowEveryListPositionIncludingNone) {
     for (const auto& w : rows) {
         for (const auto& h : rows) {
             BoardState s;
-            NewGame(s, {0, 13, w.position, h.position}, random, {});
+            NewGame(s, {0, 13, w.position, h.position}, random);
             ASSERT_EQ(s.AreaX1, w.first) << w.position;
             ASSERT_EQ(s.AreaX2, w.last) << w.position;
             ASSERT_EQ(s.AreaY1, h.first) << h.position;
@@ -192,7 +194,7 @@ void ExpectSoundDeal(const BoardState& s, const NumberRange& range) {
     std::sort(dealt.begin(), dealt.end());
     std::sort(scattered.begin(), scattered.end());
     EXPECT_EQ(dealt, scattered) << "every dealt number is scattered once";
-    EXPECT_EQ(s.Result, 0);
+    EXPECT_EQ(s.Result, Rating::None);
 }
 
 TEST(NewGame, EveryDealHasNegatedSumCluesAndEveryTileOutsideTheFrame) {
@@ -200,7 +202,7 @@ TEST(NewGame, EveryDealHasNegatedSumCluesAndEveryTileOutsideTheFrame) {
     for (int16_t number = 0; number < 14; ++number) {
         for (int16_t size = 0; size < 7; ++size) {
             BoardState s;
-            NewGame(s, {0, number, size, static_cast<int16_t>(6 - size)}, random, {});
+            NewGame(s, {0, number, size, static_cast<int16_t>(6 - size)}, random);
             bool allZero = true;
             for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
                 for (int x = s.AreaX1; x <= s.AreaX2; ++x)
@@ -216,9 +218,8 @@ TEST(NewGame, EveryDealHasNegatedSumCluesAndEveryTileOutsideTheFrame) {
 TEST(NewGame, ADealOfOnlyZerosIsSolvedAndRatedPerfectAtOnce) {
     ScriptedRandom random({0.0, 0.1, 0.2, 0.24}, Random(5));  // all below 1/4: "0-3" gives 0
     BoardState s;
-    s.Held = -1;
-    NewGame(s, {0, 0, 0, 0}, random, {});
-    EXPECT_EQ(s.Result, 2);
+    NewGame(s, {0, 0, 0, 0}, random);
+    EXPECT_EQ(s.Result, Rating::Perfect);
     int tiles = 0;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
@@ -234,8 +235,8 @@ TEST(NewGame, ADealOfOnlyZerosIsSolvedAndRatedPerfectAtOnce) {
 TEST(NewGame, ReplacesTheWholePreviousBoard) {
     Random random(99);
     BoardState s;
-    NewGame(s, {0, 13, 6, 6}, random, {});
-    NewGame(s, {0, 13, 0, 0}, random, {});
+    NewGame(s, {0, 13, 6, 6}, random);
+    NewGame(s, {0, 13, 0, 0}, random);
     ExpectSoundDeal(s, NumberRangeAt(13));
 }
 

@@ -30,8 +30,8 @@ TEST(Random, ACopyDealsTheSameBoard) {
     BoardState a;
     BoardState b;
     const Settings settings{0, 6, 6, 6};
-    NewGame(a, settings, random, {});
-    NewGame(b, settings, copy, {});
+    NewGame(a, settings, random);
+    NewGame(b, settings, copy);
     EXPECT_EQ(a.Kind, b.Kind);
     EXPECT_EQ(a.Num, b.Num);
     EXPECT_EQ(a.Ans, b.Ans);

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "game/puzzle.h"
 #include "tests/support/scripted_random.h"
 
 namespace tessaly {
@@ -55,15 +56,13 @@ class SaveFileTest : public ::testing::Test {
         return names;
     }
 
+    // A freshly dealt game, told apart by its window place.
     static SavedGame Game(int32_t left) {
-        SavedGame g;
-        g.Left = left;
-        g.Top = -45;
-        g.Lists = {4, 0, 6, 0};
-        g.Kind(3, 6) = Clue;
-        g.Num(3, 6) = -9;
-        g.Ans(4, 6) = 9;
-        return g;
+        const Settings lists{4, 0, 6, 0};
+        Random dealer(3);
+        BoardState board;
+        NewGame(board, lists, dealer);
+        return SavedGameOf(board, left, -45, lists);
     }
     static std::string FileOf(const SavedGame& g) {
         Random random(11);

@@ -11,7 +11,7 @@
 
 #include "game/board_check.h"
 #include "game/puzzle.h"
-#include "tests/support/scripted_random.h"
+#include "tests/support/deals.h"
 
 namespace tessaly {
 namespace {
@@ -22,39 +22,84 @@ using test::ScriptedRandom;
 const std::string kZeroRow = "0,0,0,0,0,0,0,0,0,0,0,0,0,0,";
 const std::string kBlankAnswers(14, ' ');
 
-// The 3 x 3 game of the format's sample: tile set "A", numbers "1-9", width and height "3".
-// Row 5 holds the clue -15, three holes, its tally and a parked 6; its answer is 4 6 5.
+// The 3 x 3 game of the format's sample, whole: tile set "A", numbers "1-9", width and height
+// "3", freshly dealt. Row 5 holds the clue -15, three holes, its tally and a parked 6; its answer
+// is 4 6 5. Rows 6 and 7 have the answers 1 2 3 and 7 8 9; the other tiles are parked on row 0.
+const char* const kKindRows[14] = {"5,5,5,5,5,5,5,5,0,0,0,0,0,0,",
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   "0,0,0,0,4,2,2,2,4,0,0,0,0,0,",
+                                   "0,0,0,0,2,1,1,1,3,0,0,5,0,0,",
+                                   "0,0,0,0,2,1,1,1,3,0,0,0,0,0,",
+                                   "0,0,0,0,2,1,1,1,3,0,0,0,0,0,",
+                                   "0,0,0,0,4,3,3,3,4,0,0,0,0,0,",
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
+const char* const kNumRows[14] = {"4,5,1,2,3,7,8,9,0,0,0,0,0,0,",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  "0,0,0,0,0,-12,-16,-17,0,0,0,0,0,0,",
+                                  "0,0,0,0,-15,0,0,0,-15,0,0,6,0,0,",
+                                  "0,0,0,0,-6,0,0,0,-6,0,0,0,0,0,",
+                                  "0,0,0,0,-24,0,0,0,-24,0,0,0,0,0,",
+                                  "0,0,0,0,0,-12,-16,-17,0,0,0,0,0,0,",
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr,
+                                  nullptr};
+const char* const kAnswerRows[14] = {nullptr,           nullptr,         nullptr,
+                                     nullptr,           nullptr,         "R*pH4LDa \\>f*4",
+                                     "     !\"#      ", "     '()      "};
+
 SavedGame SampleGame() {
+    using enum CellKind;
     SavedGame g;
     g.Left = 1440;
     g.Top = 960;
     g.Lists = {0, 13, 1, 1};
-    const int16_t kindRow4[14] = {0, 0, 0, 0, 4, 2, 2, 2, 4, 0, 0, 0, 0, 0};
-    const int16_t kindRow5[14] = {0, 0, 0, 0, 2, 1, 1, 1, 3, 0, 0, 5, 0, 0};
-    const int16_t numRow5[14] = {0, 0, 0, 0, -15, 0, 0, 0, -15, 0, 0, 6, 0, 0};
-    for (int x = 0; x < 14; ++x) {
-        g.Kind(x, 4) = kindRow4[x];
-        g.Kind(x, 5) = kindRow5[x];
-        g.Num(x, 5) = numRow5[x];
+    const auto set = [&](int x, int y, CellKind kind, int num) {
+        g.Kind(x, y) = static_cast<int16_t>(kind);
+        g.Num(x, y) = static_cast<int16_t>(num);
+    };
+    const int parked[8] = {4, 5, 1, 2, 3, 7, 8, 9};
+    for (int x = 0; x < 8; ++x)
+        set(x, 0, Tile, parked[x]);
+    set(11, 5, Tile, 6);
+    const int answers[3][3] = {{4, 6, 5}, {1, 2, 3}, {7, 8, 9}};
+    const int rowClues[3] = {-15, -6, -24};
+    const int columnClues[3] = {-12, -16, -17};
+    for (int i = 0; i < 3; ++i) {
+        set(4, 5 + i, Clue, rowClues[i]);
+        set(8, 5 + i, Tally, rowClues[i]);
+        set(5 + i, 4, Clue, columnClues[i]);
+        set(5 + i, 8, Tally, columnClues[i]);
+        for (int x = 0; x < 3; ++x) {
+            set(5 + x, 5 + i, Hole, 0);
+            g.Ans(5 + x, 5 + i) = static_cast<int16_t>(answers[i][x]);
+        }
     }
-    g.Ans(5, 5) = 4;
-    g.Ans(6, 5) = 6;
-    g.Ans(7, 5) = 5;
+    for (int x : {4, 8}) {
+        for (int y : {4, 8})
+            set(x, y, Corner, 0);
+    }
     return g;
 }
 
 // The file of SampleGame, one string per line without its line end.
 std::vector<std::string> SampleLines() {
     std::vector<std::string> lines{"1440,960,0,13,1,1,"};
-    for (int y = 0; y < 14; ++y) {
-        lines.push_back(y == 4   ? "0,0,0,0,4,2,2,2,4,0,0,0,0,0,"
-                        : y == 5 ? "0,0,0,0,2,1,1,1,3,0,0,5,0,0,"
-                                 : kZeroRow);
+    for (const auto* rows : {kKindRows, kNumRows}) {
+        for (int y = 0; y < 14; ++y)
+            lines.push_back(rows[y] ? rows[y] : kZeroRow);
     }
     for (int y = 0; y < 14; ++y)
-        lines.push_back(y == 5 ? "0,0,0,0,-15,0,0,0,-15,0,0,6,0,0," : kZeroRow);
-    for (int y = 0; y < 14; ++y)
-        lines.push_back(y == 5 ? "R*pH4LDa \\>f*4" : kBlankAnswers);
+        lines.push_back(kAnswerRows[y] ? kAnswerRows[y] : kBlankAnswers);
     return lines;
 }
 
@@ -101,8 +146,8 @@ TEST(ParseSavedGame, ReadsTheSampleAsStated) {
     EXPECT_EQ(g->Left, 1440);
     EXPECT_EQ(g->Top, 960);
     EXPECT_EQ(g->Lists, (Settings{0, 13, 1, 1}));
-    EXPECT_EQ(g->Kind(4, 5), Clue);
-    EXPECT_EQ(g->Kind(11, 5), Tile);
+    EXPECT_EQ(g->Kind(4, 5), static_cast<int16_t>(CellKind::Clue));
+    EXPECT_EQ(g->Kind(11, 5), static_cast<int16_t>(CellKind::Tile));
     EXPECT_EQ(g->Num(4, 5), -15);
     EXPECT_EQ(g->Num(11, 5), 6);
     for (int x = 0; x < 14; ++x) {
@@ -119,7 +164,7 @@ TEST(FormatSavedGame, AnswerLinesMayHoldBlanksCommasAndQuotesAndReadBack) {
     const int answers[14] = {0, 2, 2, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     std::vector<double> draws;
     for (int x = 0; x < 14; ++x) {
-        g.Ans(x, 0) = static_cast<int16_t>(answers[x]);
+        g.Ans(x, 0) = static_cast<int16_t>(answers[x]);  // outside the play area: never read
         draws.push_back(tens[x] == 8 ? 0.9999999 : Pick(tens[x], 9));
     }
     ScriptedRandom random(draws, Random(1));
@@ -155,32 +200,32 @@ TEST(SavedGame, ARoundTripRestoresTheBoardTalliesAndResult) {
         SCOPED_TRACE(c.name);
         Random dealer(7);
         BoardState board;
-        board.Held = -1;
-        NewGame(board, lists, dealer, {});
+        NewGame(board, lists, dealer);
         if (c.solve) {
             for (int y = board.AreaY1; y <= board.AreaY2; ++y) {
                 for (int x = board.AreaX1; x <= board.AreaX2; ++x) {
-                    board.Kind(x, y) = Tile;
+                    board.Kind(x, y) = CellKind::Tile;
                     board.Num(x, y) = board.Ans(x, y);
                 }
             }
         } else {
             for (int i = 0; i < 14 * 14; ++i) {
                 const int x = i % 14, y = i / 14;
-                if (board.Kind(x, y) != Tile) continue;
-                board.Kind(board.AreaX1, board.AreaY1) = Tile;
+                if (board.Kind(x, y) != CellKind::Tile) continue;
+                board.Kind(board.AreaX1, board.AreaY1) = CellKind::Tile;
                 board.Num(board.AreaX1, board.AreaY1) = board.Num(x, y);
-                board.Kind(x, y) = Floor;
+                board.Kind(x, y) = CellKind::Floor;
                 board.Num(x, y) = 0;
                 break;
             }
         }
-        CheckBoard(board, {});
-        ASSERT_EQ(board.Result, c.solve ? 2 : 0);
+        CheckBoard(board);
+        ASSERT_EQ(board.Result, c.solve ? Rating::Perfect : Rating::None);
         if (c.solve) {
             int leftovers = 0;
             for (int i = 0; i < 14 * 14; ++i)
-                leftovers += board.Kind(i % 14, i / 14) == Floor && board.Num(i % 14, i / 14) != 0;
+                leftovers +=
+                    board.Kind(i % 14, i / 14) == CellKind::Floor && board.Num(i % 14, i / 14) != 0;
             ASSERT_GT(leftovers, 0);
         }
 
@@ -190,12 +235,11 @@ TEST(SavedGame, ARoundTripRestoresTheBoardTalliesAndResult) {
         ASSERT_TRUE(parsed.has_value());
         EXPECT_EQ(*parsed, saved);
 
-        // Restored the way the window does: a deal for the lists, then the grids, then a check.
-        BoardState restored;
-        restored.Held = -1;
-        NewGame(restored, parsed->Lists, random, {});
-        CopyGridsTo(*parsed, restored);
-        CheckBoard(restored, {});
+        // Restored the way the window does: the board with its own bounds, then a check.
+        std::optional<BoardState> read = BoardOf(*parsed);
+        ASSERT_TRUE(read.has_value());
+        BoardState restored = *read;
+        CheckBoard(restored);
         EXPECT_EQ(restored.Kind, board.Kind);
         EXPECT_EQ(restored.Num, board.Num);
         EXPECT_EQ(restored.Ans, board.Ans);
@@ -278,9 +322,10 @@ TEST(ParseSavedGame, GridFieldsReadTheNumberAtTheirStartRoundedHalfToEven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto g = ParseSavedGame(WithLine(15, std::string(c.text) + "," + kZeroRow));
+        // Row 1 is Floor, whose numbers are leftovers that nothing reads.
+        const auto g = ParseSavedGame(WithLine(16, std::string(c.text) + "," + kZeroRow));
         ASSERT_TRUE(g.has_value());
-        EXPECT_EQ(g->Num(0, 0), c.value);
+        EXPECT_EQ(g->Num(0, 1), c.value);
     }
 }
 
@@ -305,12 +350,13 @@ TEST(ParseSavedGame, TheWindowPlaceMustBeANumberAndIsRoundedHalfToEven) {
 
 TEST(ParseSavedGame, StoresOddNumbersThatFitAsRead) {
     auto lines = SampleLines();
-    lines[15] = "32767,32767,-32768,0,0,0,0,0,0,0,0,0,0,0,";  // row 0 is outside the bounds
-    lines[20] = "0,0,0,0,-15,32767,15,0,-15,0,0,6,0,0,";      // row total exactly 32767
+    lines[16] = "32767,32767,-32768,0,0,0,0,0,0,0,0,0,0,0,";  // leftovers on Floor
+    lines[20] = "0,0,0,0,-15,0,0,0,32767,0,0,6,0,0,";         // a tally, rewritten by the check
     const auto g = ParseSavedGame(Join(lines));
     ASSERT_TRUE(g.has_value());
-    EXPECT_EQ(g->Num(1, 0), 32767);
-    EXPECT_EQ(g->Num(5, 5), 32767);
+    EXPECT_EQ(g->Num(1, 1), 32767);
+    EXPECT_EQ(g->Num(2, 1), -32768);
+    EXPECT_EQ(g->Num(8, 5), 32767);
 }
 
 TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
@@ -340,11 +386,11 @@ TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
         {"an answer line of 13 characters", WithLine(34, "R*pH4LDa \\>f*")},
         {"text for the left edge", WithLine(0, "abc,960,0,13,1,1,")},
         {"no top edge", WithLine(0, "1440,,0,13,1,1,")},
-        {"CmType 5", WithLine(0, "1440,960,5,13,1,1,")},
-        {"CmType 5.5, rounded to 6", WithLine(0, "1440,960,5.5,13,1,1,")},
-        {"CmNum 14", WithLine(0, "1440,960,0,14,1,1,")},
-        {"CmWid 7", WithLine(0, "1440,960,0,13,7,1,")},
-        {"CmHei -1", WithLine(0, "1440,960,0,13,1,-1,")},
+        {"tile set 5", WithLine(0, "1440,960,5,13,1,1,")},
+        {"tile set 5.5, rounded to 6", WithLine(0, "1440,960,5.5,13,1,1,")},
+        {"numbers 14", WithLine(0, "1440,960,0,14,1,1,")},
+        {"width 7", WithLine(0, "1440,960,0,13,7,1,")},
+        {"height -1", WithLine(0, "1440,960,0,13,1,-1,")},
         {"kind 9", WithLine(1, "9," + kZeroRow)},
         {"kind -3", WithLine(1, "-3," + kZeroRow)},
         {"a tile numbered 10", WithLine(20, "0,0,0,0,-15,0,0,0,-15,0,0,10,0,0,")},
@@ -359,10 +405,33 @@ TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
         {"a NUL in a Kind line", WithLine(4, nulRow)},
         {"a byte beyond ASCII in an answer line", highByte},
         {"binary noise", noise},
-        {"a row total beyond 16 bits", WithLine(20, "0,0,0,0,-15,32767,16,0,-15,0,0,6,0,0,")},
-        {"a column total beyond 16 bits",  // column 5: clue -32768 and a -1 in row 6
-         WithLines(
-             {{19, "0,0,0,0,0,-32768,0,0,0,0,0,0,0,0,"}, {21, "0,0,0,0,0,-1,0,0,0,0,0,0,0,0,"}})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(ParseSavedGame(c.file).has_value());
+    }
+}
+
+// Boards that play can never make, though every number fits.
+TEST(ParseSavedGame, RejectsBoardsThatPlayCannotReach) {
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"a tile on a tally", WithLine(6, "0,0,0,0,2,1,1,1,5,0,0,5,0,0,")},
+        {"a tile on a clue", WithLine(6, "0,0,0,0,5,1,1,1,3,0,0,5,0,0,")},
+        {"a Floor cell in the play area", WithLine(6, "0,0,0,0,2,0,1,1,3,0,0,5,0,0,")},
+        {"a Hole outside the frame", WithLine(2, "1," + kZeroRow)},
+        {"a corner missing", WithLine(5, "0,0,0,0,0,2,2,2,4,0,0,0,0,0,")},
+        {"a tally where a clue belongs", WithLine(6, "0,0,0,0,3,1,1,1,3,0,0,5,0,0,")},
+        {"a frame stray outside", WithLine(2, "0,0,2," + kZeroRow)},
+        {"a width that disagrees with the grids", WithLine(0, "1440,960,0,13,2,1,")},
+        {"a height that disagrees with the grids", WithLine(0, "1440,960,0,13,1,0,")},
+        {"a number hidden in a hole", WithLine(20, "0,0,0,0,-15,3,0,0,-15,0,0,6,0,0,")},
+        {"a row clue off its answer", WithLine(20, "0,0,0,0,-14,0,0,0,-15,0,0,6,0,0,")},
+        {"a column clue off its answer", WithLine(19, "0,0,0,0,0,-12,-16,-18,0,0,0,0,0,0,")},
+        {"a clue of -32768", WithLine(20, "0,0,0,0,-32768,0,0,0,-15,0,0,6,0,0,")},
+        {"an answer that changes a clue", WithLine(34, "R*pH4MDa \\>f*4")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -373,9 +442,9 @@ TEST(ParseSavedGame, RejectsFilesThatBreakALimit) {
 TEST(MeetsSavedGameLimits, RefusesWhatCouldNotBeWrittenAndReadBack) {
     EXPECT_TRUE(MeetsSavedGameLimits(SampleGame()));
     SavedGame noSelection = SampleGame();
-    noSelection.Lists.Type = -1;
+    noSelection.Lists.TileSet = -1;
     SavedGame answerTen = SampleGame();
-    answerTen.Ans(0, 0) = 10;
+    answerTen.Ans(5, 5) = 10;
     SavedGame negativeAnswer = SampleGame();
     negativeAnswer.Ans(13, 13) = -1;
     for (const SavedGame& g : {noSelection, answerTen, negativeAnswer})

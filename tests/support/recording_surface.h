@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/surface.h"
+#include "view/colours.h"
 #include "view/tile_sheets.h"
 
 namespace tessaly::test {
@@ -30,7 +31,7 @@ struct SizeSetting {
     bool operator==(const SizeSetting&) const = default;
 };
 struct ColorSetting {
-    uint32_t color;
+    Rgb color;
     bool operator==(const ColorSetting&) const = default;
 };
 // A drawn text with the font, size and colour in force when it was drawn.
@@ -40,7 +41,7 @@ struct DrawnText {
     int top;
     std::string font;
     int points;
-    uint32_t color;
+    Rgb color;
     bool operator==(const DrawnText&) const = default;
 };
 using SurfaceCall = std::variant<SpriteCopy, FontSelection, SizeSetting, ColorSetting, DrawnText>;
@@ -73,7 +74,7 @@ class RecordingSurface final : public Surface {
         points = size;
         calls.emplace_back(SizeSetting{size});
     }
-    void SetTextColor(uint32_t colour) override {
+    void SetTextColor(Rgb colour) override {
         color = colour;
         calls.emplace_back(ColorSetting{colour});
     }
@@ -97,7 +98,7 @@ class RecordingSurface final : public Surface {
     // The state in force, starting as the board surface starts.
     std::string font{kBoardFont};
     int points = 9;
-    uint32_t color = 0;
+    Rgb color = kBlack;
     std::vector<SurfaceCall> calls;
 
   private:

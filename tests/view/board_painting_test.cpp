@@ -9,11 +9,13 @@
 #include "game/board_check.h"
 #include "game/puzzle.h"
 #include "platform/random.h"
+#include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
 
 namespace tessaly {
 namespace {
 
+using enum CellKind;
 using test::ColorSetting;
 using test::DrawnText;
 using test::FontSelection;
@@ -24,27 +26,26 @@ using test::SurfaceCall;
 
 const std::string kBoard{kBoardFont};
 
-// A 1-9 deal of the given CmWid and CmHei positions.
+// A 1-9 deal of the given width and height list positions.
 BoardState Dealt(int16_t width, int16_t height, uint64_t seed = 11) {
     BoardState s;
-    s.Held = -1;
     Random random(seed);
-    NewGame(s, {0, 13, width, height}, random, {});
+    NewGame(s, {0, 13, width, height}, random);
     return s;
 }
 
 TEST(DrawCell, ClueAndTallyNumbersAreCentredInTheirSignColour) {
     const struct {
-        int16_t kind;
+        CellKind kind;
         int16_t num;
         const char* text;
-        uint32_t color;
+        Rgb color;
         int left;  // 144 less half the width: 7 px a character at 10 points
     } cases[] = {
-        {Tally, -5, "-5", 255, 137},      {Tally, 0, "0", 0, 141},
-        {Tally, 12, "12", 16711680, 137}, {Tally, -1, "-1", 255, 137},
-        {Tally, 1, "1", 16711680, 141},   {Clue, -72, "-72", 0, 134},
-        {Clue, 0, "0", 0, 141},
+        {Tally, -5, "-5", {0xFF0000}, 137}, {Tally, 0, "0", {0x000000}, 141},
+        {Tally, 12, "12", {0x0000FF}, 137}, {Tally, -1, "-1", {0xFF0000}, 137},
+        {Tally, 1, "1", {0x0000FF}, 141},   {Clue, -72, "-72", {0x000000}, 134},
+        {Clue, 0, "0", {0x000000}, 141},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -62,7 +63,7 @@ TEST(DrawCell, ClueAndTallyNumbersAreCentredInTheirSignColour) {
 
 TEST(DrawCell, OtherCellsGetTheirSpriteAndNoText) {
     const struct {
-        int16_t kind;
+        CellKind kind;
         int16_t num;
         int sprite;
     } cases[] = {{Floor, 0, 10},  {Floor, 6, 10}, {Hole, 0, 11},
@@ -112,17 +113,17 @@ TEST(PrintCentered, HalvesTheNearestMeasureTruncatingTowardZero) {
         RecordingSurface surface;
         surface.FixWidth(c.width);
         surface.FixHeight(c.height);
-        PrintCentered(surface, "88", 12, 0x123456, 80, 80);
+        PrintCentered(surface, "88", 12, {0x123456}, 80, 80);
         const std::vector<SurfaceCall> expected{
-            SizeSetting{12}, ColorSetting{0x123456},
-            DrawnText{"88", c.left, c.top, kBoard, 12, 0x123456}};
+            SizeSetting{12}, ColorSetting{{0x123456}},
+            DrawnText{"88", c.left, c.top, kBoard, 12, {0x123456}}};
         EXPECT_EQ(surface.calls, expected);
     }
 }
 
 TEST(PrintCentered, MeasuresAtTheNewSize) {
     RecordingSurface surface;  // starts at 9 points
-    PrintCentered(surface, "CLEAR!!", 26, 0, 224, 96);
+    PrintCentered(surface, "CLEAR!!", 26, kBlack, 224, 96);
     // 7 characters at 26 points: 127.4 gives 127, half 63; line height 39, half 19.
     ASSERT_EQ(surface.All<DrawnText>().size(), 1u);
     EXPECT_EQ(surface.All<DrawnText>()[0].left, 224 - 63);
@@ -140,10 +141,10 @@ TEST(PrintCentered, AMeasureThatIsNoPixelCountDrawsNothing) {
         RecordingSurface surface;
         surface.FixWidth(c.width);
         surface.FixHeight(c.height);
-        PrintCentered(surface, "-5", 10, 255, 80, 80);
+        PrintCentered(surface, "-5", 10, kRed, 80, 80);
         EXPECT_TRUE(surface.All<DrawnText>().empty());
         EXPECT_EQ(surface.points, 10);
-        EXPECT_EQ(surface.color, 255u);
+        EXPECT_EQ(surface.color, kRed);
     }
 }
 
@@ -191,21 +192,21 @@ TEST(PaintBoard, DrawsTheCellsRowByRowEachNumberRightAfterItsCell) {
 TEST(PaintBoard, TheBannerTakesTheThemesColourAndFontAndIsSetBack) {
     const struct {
         int16_t theme;
-        uint32_t color;
+        Rgb color;
         const char* font;
-    } themes[] = {{0, 10543344, "Lucida Handwriting"},
-                  {1, 10526880, "Westminster"},
-                  {2, 4251808, "Matisse ITC"},
-                  {3, 8437984, "Comic Sans MS"},
-                  {4, 16777215, "Copperplate Gothic Bold"}};
+    } themes[] = {{0, {0xF0E0A0}, "Lucida Handwriting"},
+                  {1, {0xA0A0A0}, "Westminster"},
+                  {2, {0xA0E040}, "Matisse ITC"},
+                  {3, {0xE0C080}, "Comic Sans MS"},
+                  {4, {0xFFFFFF}, "Copperplate Gothic Bold"}};
     const struct {
-        int16_t result;
+        Rating result;
         const char* text;
         int halfWidth;  // at 26 points: 127.4 gives 127, 163.8 gives 164
-    } results[] = {{1, "CLEAR!!", 63}, {2, "Perfect!!", 82}};
+    } results[] = {{Rating::Cleared, "CLEAR!!", 63}, {Rating::Perfect, "Perfect!!", 82}};
     for (const auto& t : themes) {
         for (const auto& r : results) {
-            SCOPED_TRACE(testing::Message() << "theme " << t.theme << " result " << r.result);
+            SCOPED_TRACE(testing::Message() << "theme " << t.theme << " result " << r.text);
             BoardState s = Dealt(1, 1);  // 3 x 3: centre (208, 96)
             s.Theme = t.theme;
             s.Result = r.result;
@@ -237,7 +238,7 @@ TEST(PaintBoard, TheBannerIsCentredAboveThePlayArea) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width + 2 << " x " << c.height + 2);
         BoardState s = Dealt(c.width, c.height);
-        s.Result = 1;
+        s.Result = Rating::Cleared;
         RecordingSurface surface;
         surface.FixWidth(0);  // so that the text starts at the centre
         surface.FixHeight(0);
@@ -253,7 +254,7 @@ TEST(PaintBoard, TheBannerIsCentredAboveThePlayArea) {
 TEST(PaintBoard, AMissingBannerFontLeavesTheBoardFont) {
     BoardState s = Dealt(1, 1);
     s.Theme = 2;
-    s.Result = 1;
+    s.Result = Rating::Cleared;
     RecordingSurface surface;
     surface.Uninstall("Matisse ITC");
     PaintBoard(s, surface);
@@ -263,11 +264,11 @@ TEST(PaintBoard, AMissingBannerFontLeavesTheBoardFont) {
     EXPECT_EQ(banner.text, "CLEAR!!");
     EXPECT_EQ(banner.font, kBoard);
     EXPECT_EQ(banner.points, 26);
-    EXPECT_EQ(banner.color, 4251808u);
+    EXPECT_EQ(banner.color, kYellowGreen);
 
     // The numbers of the next repaint are in the board font too.
     surface.calls.clear();
-    s.Result = 0;
+    s.Result = Rating::None;
     PaintBoard(s, surface);
     const std::vector<DrawnText> numbers = surface.All<DrawnText>();
     ASSERT_EQ(numbers.size(), 12u);
@@ -292,7 +293,7 @@ TEST(PaintBoard, EveryBannerStepRunsWhateverFailedBeforeIt) {
         SCOPED_TRACE(c.name);
         BoardState s = Dealt(2, 2);
         s.Theme = 1;
-        s.Result = 2;
+        s.Result = Rating::Perfect;
         RecordingSurface surface;
         if (c.missing) surface.Uninstall(c.missing);
         surface.FixWidth(c.width);
@@ -308,12 +309,10 @@ TEST(PaintBoard, EveryBannerStepRunsWhateverFailedBeforeIt) {
     }
 }
 
-TEST(RepaintOn, TheBoardCheckRepaintsAtOnceWithTheBanner) {
-    BoardState s;
-    s.Held = -1;
+TEST(PaintBoard, ASolvedBoardShowsBlackZeroTalliesAndTheBanner) {
+    BoardState s = Dealt(2, 1, 5);  // 4 x 3
     RecordingSurface surface;
-    Random random(5);
-    NewGame(s, {0, 13, 2, 1}, random, RepaintOn(s, surface));  // 4 x 3
+    PaintBoard(s, surface);
     EXPECT_EQ(surface.All<SpriteCopy>().size(), 196u);
     EXPECT_EQ(surface.All<DrawnText>().size(), 14u);
 
@@ -324,15 +323,16 @@ TEST(RepaintOn, TheBoardCheckRepaintsAtOnceWithTheBanner) {
         }
     }
     surface.calls.clear();
-    CheckBoard(s, RepaintOn(s, surface));
-    ASSERT_EQ(s.Result, 2);
+    CheckBoard(s);
+    ASSERT_EQ(s.Result, Rating::Perfect);
+    PaintBoard(s, surface);
     EXPECT_EQ(surface.All<SpriteCopy>().size(), 196u);
     const std::vector<DrawnText> texts = surface.All<DrawnText>();
     ASSERT_EQ(texts.size(), 15u);
     // Every tally now reads a black 0 and the clues, all negative, are black too.
     int zeros = 0;
     for (size_t i = 0; i + 1 < texts.size(); ++i) {
-        EXPECT_EQ(texts[i].color, 0u) << texts[i].text;
+        EXPECT_EQ(texts[i].color, kBlack) << texts[i].text;
         zeros += texts[i].text == "0";
     }
     EXPECT_EQ(zeros, 4 + 3);

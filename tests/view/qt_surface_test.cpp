@@ -46,8 +46,8 @@ QRgb SpritePixel(int theme, int sprite, int px, int py) {
 
 TileSheetImages SyntheticSheets() {
     TileSheetImages sheets;
-    for (int t = 0; t < kThemeCount; ++t) {
-        QImage sheet(kSpritesPerSheet * 32, 32, QImage::Format_RGB32);
+    for (int t = 0; t < kTileSets; ++t) {
+        QImage sheet(kSpritesPerSheet * kCellPixels, 32, QImage::Format_RGB32);
         for (int y = 0; y < 32; ++y) {
             for (int x = 0; x < sheet.width(); ++x)
                 sheet.setPixel(x, y, SpritePixel(t, x / 32, x % 32, y));
@@ -74,15 +74,14 @@ class QtSurfaceTest : public testing::Test {
 
 TEST_F(QtSurfaceTest, PaintsEverySpriteInItsCellAndNumbersInTheirColours) {
     BoardState s;
-    s.Held = -1;
     Random random(3);
-    NewGame(s, {0, 13, 3, 3}, random, {});  // 5 x 5, every tally negative
+    NewGame(s, {0, 13, 3, 3}, random);  // 5 x 5, every tally negative
     const int tallyX = s.AreaX2 + 1;
     s.Num(tallyX, s.AreaY1) = 0;
     s.Num(tallyX, s.AreaY1 + 1) = 12;
     s.Num(tallyX, s.AreaY1 + 2) = -5;
 
-    for (int16_t theme = 0; theme < kThemeCount; ++theme) {
+    for (int16_t theme = 0; theme < kTileSets; ++theme) {
         SCOPED_TRACE(testing::Message() << "theme " << theme);
         s.Theme = theme;
         QtSurface surface(sheets_);
@@ -120,8 +119,8 @@ TEST_F(QtSurfaceTest, PaintsEverySpriteInItsCellAndNumbersInTheirColours) {
                 EXPECT_EQ(shown.pixel(32 * x + 1, 32 * y + 2), Marker(theme, sprite));
                 EXPECT_EQ(shown.pixel(32 * x + 31, 32 * y + 31), Solid(theme, sprite));
                 const int16_t num = s.Num(x, y);
-                const bool isRed = s.Kind(x, y) == Tally && num < 0;
-                const bool isBlue = s.Kind(x, y) == Tally && num > 0;
+                const bool isRed = s.Kind(x, y) == CellKind::Tally && num < 0;
+                const bool isBlue = s.Kind(x, y) == CellKind::Tally && num > 0;
                 EXPECT_EQ(red > 4, isRed) << red;
                 EXPECT_EQ(blue > 4, isBlue) << blue;
                 EXPECT_EQ(black > 4, !isRed && !isBlue) << black;

@@ -7,9 +7,15 @@
 namespace tessaly {
 namespace {
 
+using enum CellKind;
+
+CellKind Stray(int kind) {
+    return static_cast<CellKind>(kind);
+}
+
 TEST(SpriteOf, EachKindShowsItsSpriteAndStrayValuesShowTheFloor) {
     const struct {
-        int16_t kind;
+        CellKind kind;
         int16_t num;
         int sprite;
     } cases[] = {
@@ -27,19 +33,19 @@ TEST(SpriteOf, EachKindShowsItsSpriteAndStrayValuesShowTheFloor) {
         {Tile, 10, 10},
         {Tile, 13, 10},
         {Tile, 32767, 10},
-        {6, 0, 10},
-        {-1, 3, 10},
-        {32767, 12, 10},
-        {-32768, 0, 10},
+        {Stray(6), 0, 10},
+        {Stray(-1), 3, 10},
+        {Stray(32767), 12, 10},
+        {Stray(-32768), 0, 10},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " num " << c.num);
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << " num " << c.num);
         EXPECT_EQ(SpriteOf(c.kind, c.num), c.sprite);
     }
 }
 
 TEST(SheetOf, AThemeOutsideTheListFallsBackToThemeA) {
-    for (int16_t theme = 0; theme < kThemeCount; ++theme) {
+    for (int16_t theme = 0; theme < kTileSets; ++theme) {
         EXPECT_EQ(SheetOf(theme), theme);
         EXPECT_EQ(&ThemeOf(theme), &kThemes[static_cast<size_t>(theme)]);
     }

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "game/puzzle.h"
-#include "tests/support/scripted_random.h"
+#include "tests/support/deals.h"
+#include "window/play.h"
 
 namespace tessaly {
 namespace {
 
+using enum CellKind;
 using test::Pick;
 using test::ScriptedRandom;
 
@@ -32,7 +33,7 @@ class SpriteLog final : public Surface {
     }
     bool SelectFont(std::string_view) override { return true; }
     void SetFontSize(int) override {}
-    void SetTextColor(uint32_t) override {}
+    void SetTextColor(Rgb) override {}
     double TextWidth(std::string_view text) override { return 6.0 * text.size(); }
     double TextHeight(std::string_view) override { return 12.0; }
     void DrawText(std::string_view, int, int) override {}
@@ -45,35 +46,32 @@ float Centre(int cell) {
 // A 2 x 2 board of rows "1 2" and "2 1" ("1-3"), its tiles parked at (0, 0) to (3, 0).
 class BoardInput : public ::testing::Test {
   protected:
-    BoardInput() : game(log, random) {
-        game.State.Held = -1;
-        game.Lists = {0, 7, 0, 0};
-        ScriptedRandom script({Pick(0, 3), Pick(1, 3), Pick(1, 3), Pick(0, 3),  //
-                               Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
-                               Pick(0, 14), Pick(3, 14), Pick(0, 14)});
-        NewGame(game.State, game.Lists, script, {});
+    BoardInput() : play(log, random) {
+        ScriptedRandom script = test::OneTwoTwoOneDraws();
+        play.game.Start(test::kTwoByTwoOneToThree, script);
     }
 
     void Drag(int fromX, int fromY, int toX, int toY) {
-        BoardPress(game, 1, 0, Centre(fromX), Centre(fromY));
-        BoardMove(game, 1, 0, Centre(toX), Centre(toY));
-        BoardRelease(game, 1, 0, Centre(toX), Centre(toY));
+        BoardPress(play, 1, 0, Centre(fromX), Centre(fromY));
+        BoardMove(play, 1, 0, Centre(toX), Centre(toY));
+        BoardRelease(play, 1, 0, Centre(toX), Centre(toY));
     }
 
     SpriteLog log;
     Random random{11};
-    Game game;
-    BoardState& s = game.State;
+    Play play;
+    BoardState& s = play.game.State;
+    PointerDrag& drag = play.drag;
 };
 
 TEST_F(BoardInput, PlayingTheDealtAnswerRatesPerfect) {
     Drag(0, 0, 6, 6);
     Drag(1, 0, 7, 6);
     Drag(2, 0, 6, 7);
-    EXPECT_EQ(s.Result, 0);
+    EXPECT_EQ(s.Result, Rating::None);
     Drag(3, 0, 7, 7);
-    EXPECT_EQ(s.Result, 2);
-    EXPECT_EQ(s.Held, -1);
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_EQ(s.Held, std::nullopt);
 }
 
 TEST_F(BoardInput, TheSwappedArrangementRatesCleared) {
@@ -81,24 +79,24 @@ TEST_F(BoardInput, TheSwappedArrangementRatesCleared) {
     Drag(0, 0, 7, 6);
     Drag(3, 0, 6, 7);
     Drag(2, 0, 7, 7);
-    EXPECT_EQ(s.Result, 1);
+    EXPECT_EQ(s.Result, Rating::Cleared);
 }
 
 TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
-    BoardPress(game, 1, 0, 5.4f, 20.6f);
+    BoardPress(play, 1, 0, 5.4f, 20.6f);
     EXPECT_EQ(s.Held, 1);
     EXPECT_EQ(s.Kind(0, 0), Floor);
     EXPECT_EQ(s.Num(0, 0), 0);
-    EXPECT_EQ(s.PressX, 5);
-    EXPECT_EQ(s.PressY, 21);
-    EXPECT_EQ(s.GrabDX, 5);
-    EXPECT_EQ(s.GrabDY, 21);
+    EXPECT_EQ(drag.PressX, 5);
+    EXPECT_EQ(drag.PressY, 21);
+    EXPECT_EQ(drag.GrabDX, 5);
+    EXPECT_EQ(drag.GrabDY, 21);
     ASSERT_FALSE(log.copies.empty());
     EXPECT_EQ(log.copies.back().sprite, 1) << "the lifted tile is drawn over its old cell";
     EXPECT_EQ(log.copies.back().x, 0);
 
-    BoardRelease(game, 1, 0, Centre(6), Centre(6));
-    BoardPress(game, 1, 0, Centre(6), Centre(6));
+    BoardRelease(play, 1, 0, Centre(6), Centre(6));
+    BoardPress(play, 1, 0, Centre(6), Centre(6));
     EXPECT_EQ(s.Kind(6, 6), Hole);
     EXPECT_EQ(s.Held, 1);
 }
@@ -107,41 +105,42 @@ TEST_F(BoardInput, PressOnAnythingButATileWritesOnlyTheDragFields) {
     for (float x : {Centre(5), Centre(6), Centre(8), Centre(10), 448.0f}) {
         const BoardState before = s;
         log.copies.clear();
-        BoardPress(game, 1, 0, x, Centre(5));
-        EXPECT_EQ(s.Held, -1);
+        BoardPress(play, 1, 0, x, Centre(5));
+        EXPECT_EQ(s.Held, std::nullopt);
         EXPECT_TRUE(log.copies.empty()) << "no repaint";
         EXPECT_EQ(s.Kind, before.Kind);
         EXPECT_EQ(s.Num, before.Num);
-        EXPECT_EQ(s.PressY, 176);
+        EXPECT_EQ(drag.PressY, 176);
     }
 }
 
 TEST_F(BoardInput, PressWhileHoldingChangesNothing) {
-    BoardPress(game, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, 1, 0, Centre(0), Centre(0));
     const BoardState held = s;
-    BoardPress(game, 1, 0, Centre(1) + 3, Centre(0) - 7);
+    const PointerDrag heldDrag = drag;
+    BoardPress(play, 1, 0, Centre(1) + 3, Centre(0) - 7);
     EXPECT_EQ(s.Kind, held.Kind);
-    EXPECT_EQ(s.PressX, held.PressX);
-    EXPECT_EQ(s.DragX, held.DragX);
-    EXPECT_EQ(s.GrabDY, held.GrabDY);
+    EXPECT_EQ(drag.PressX, heldDrag.PressX);
+    EXPECT_EQ(drag.DragX, heldDrag.DragX);
+    EXPECT_EQ(drag.GrabDY, heldDrag.GrabDY);
     EXPECT_EQ(s.Held, 1);
 }
 
 TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {-0.6f, 448.6f, 1e30f, -1e30f, inf, std::nanf("")}) {
-        const BoardState before = s;
-        BoardPress(game, 1, 0, v, 3.0f);
-        BoardPress(game, 1, 0, 3.0f, v);
-        EXPECT_EQ(s.Held, -1) << v;
-        EXPECT_EQ(s.PressX, before.PressX) << v;
+        const PointerDrag beforeDrag = drag;
+        BoardPress(play, 1, 0, v, 3.0f);
+        BoardPress(play, 1, 0, 3.0f, v);
+        EXPECT_EQ(s.Held, std::nullopt) << v;
+        EXPECT_EQ(drag.PressX, beforeDrag.PressX) << v;
     }
 }
 
 TEST_F(BoardInput, MoveRepairsTheFourCellsUnderTheLastPositionThenDrawsTheTile) {
-    BoardPress(game, 1, 0, 10.0f, 20.0f);  // grab offset (10, 20); the press point is the corner
+    BoardPress(play, 1, 0, 10.0f, 20.0f);  // grab offset (10, 20); the press point is the corner
     log.copies.clear();
-    BoardMove(game, 1, 0, 100.25f, 200.75f);
+    BoardMove(play, 1, 0, 100.25f, 200.75f);
     ASSERT_EQ(log.copies.size(), 5u);
     const double want[4][2] = {{0, 0}, {32, 0}, {0, 32}, {32, 32}};
     for (int i = 0; i < 4; ++i) {
@@ -151,32 +150,32 @@ TEST_F(BoardInput, MoveRepairsTheFourCellsUnderTheLastPositionThenDrawsTheTile) 
     EXPECT_EQ(log.copies[4].sprite, 1);
     EXPECT_DOUBLE_EQ(log.copies[4].x, 90.25);  // unrounded
     EXPECT_DOUBLE_EQ(log.copies[4].y, 180.75);
-    EXPECT_EQ(s.DragX, 90);
-    EXPECT_EQ(s.DragY, 181);
+    EXPECT_EQ(drag.DragX, 90);
+    EXPECT_EQ(drag.DragY, 181);
 }
 
 TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsDrawnOffTheSurface) {
-    BoardPress(game, 1, 0, 31.0f, 0.0f);  // grab offset (31, 0)
-    BoardMove(game, 1, 0, 0.0f, 0.0f);
-    EXPECT_EQ(s.DragX, -31);
+    BoardPress(play, 1, 0, 31.0f, 0.0f);  // grab offset (31, 0)
+    BoardMove(play, 1, 0, 0.0f, 0.0f);
+    EXPECT_EQ(drag.DragX, -31);
     log.copies.clear();
-    BoardMove(game, 1, 0, 448.0f, 448.0f);
+    BoardMove(play, 1, 0, 448.0f, 448.0f);
     ASSERT_EQ(log.copies.size(), 5u);
     EXPECT_EQ(log.copies[0].x, 0) << "-31 and 0 both erase column 0";
     EXPECT_EQ(log.copies[1].x, 0);
-    EXPECT_EQ(s.DragX, 417);
-    EXPECT_EQ(s.DragY, 448);
+    EXPECT_EQ(drag.DragX, 417);
+    EXPECT_EQ(drag.DragY, 448);
     log.copies.clear();
-    BoardMove(game, 1, 0, 448.0f, 448.0f);
+    BoardMove(play, 1, 0, 448.0f, 448.0f);
     EXPECT_EQ(log.copies[0].y, 448) << "row 14 lies just below the surface";
     EXPECT_EQ(log.copies[2].y, 448);
 
     for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
         log.copies.clear();
-        BoardMove(game, 1, 0, v, 100.0f);
-        BoardMove(game, 1, 0, 100.0f, v);
+        BoardMove(play, 1, 0, v, 100.0f);
+        BoardMove(play, 1, 0, 100.0f, v);
         EXPECT_TRUE(log.copies.empty()) << v;
-        EXPECT_EQ(s.DragX, 417);
+        EXPECT_EQ(drag.DragX, 417);
     }
 }
 
@@ -188,72 +187,71 @@ TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {
     } cases[] = {{32 * 9 + 16, 9}, {32 * 9 + 17, 10}, {-31 - 15, 0},
                  {-32 - 15, -1},   {448 - 15, -1},    {447 - 15, 13}};
     for (const auto& c : cases) {
-        BoardState fresh = s;
-        Game g(log, random);
-        g.State = fresh;
-        BoardPress(g, 1, 0, 0.0f, 0.0f);
-        ASSERT_EQ(g.State.Held, 1);
-        BoardRelease(g, 1, 0, c.left, 32 * 12 + 16);
+        Play fresh(log, random);
+        fresh.game.State = s;
+        BoardPress(fresh, 1, 0, 0.0f, 0.0f);
+        ASSERT_EQ(fresh.game.State.Held, 1);
+        BoardRelease(fresh, 1, 0, c.left, 32 * 12 + 16);
         if (c.column < 0) {
-            EXPECT_EQ(g.State.Held, 1) << c.left;
+            EXPECT_EQ(fresh.game.State.Held, 1) << c.left;
         } else {
-            EXPECT_EQ(g.State.Held, -1) << c.left;
-            EXPECT_EQ(g.State.Kind(c.column, 12), Tile) << c.left;
-            EXPECT_EQ(g.State.Num(c.column, 12), 1) << c.left;
+            EXPECT_EQ(fresh.game.State.Held, std::nullopt) << c.left;
+            EXPECT_EQ(fresh.game.State.Kind(c.column, 12), Tile) << c.left;
+            EXPECT_EQ(fresh.game.State.Num(c.column, 12), 1) << c.left;
         }
     }
 }
 
 TEST_F(BoardInput, ReleaseAtAnyValueAToolkitCanSendIsRefusedWithoutHarm) {
-    BoardPress(game, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, 1, 0, Centre(0), Centre(0));
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {1e30f, -1e30f, inf, -inf, std::nanf(""), 3e9f}) {
-        BoardRelease(game, 1, 0, v, Centre(3));
-        BoardRelease(game, 1, 0, Centre(3), v);
+        BoardRelease(play, 1, 0, v, Centre(3));
+        BoardRelease(play, 1, 0, Centre(3), v);
         EXPECT_EQ(s.Held, 1) << v;
     }
 }
 
 TEST_F(BoardInput, DropOnAFrameCellOrATileIsRefusedAndTheTileFollowsOn) {
-    BoardPress(game, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, 1, 0, Centre(0), Centre(0));
     for (auto [x, y] : {std::pair{5, 6}, {8, 6}, {5, 5}, {1, 0}}) {
         const BoardState before = s;
-        BoardRelease(game, 1, 0, Centre(x), Centre(y));
+        BoardRelease(play, 1, 0, Centre(x), Centre(y));
         EXPECT_EQ(s.Held, 1);
         EXPECT_EQ(s.Kind, before.Kind);
     }
-    BoardMove(game, 0, 0, Centre(6), Centre(6));   // no button down: it still follows
-    BoardPress(game, 1, 0, Centre(1), Centre(0));  // ignored while holding
-    BoardRelease(game, 1, 0, Centre(6), Centre(6));
-    EXPECT_EQ(s.Held, -1);
+    BoardMove(play, 0, 0, Centre(6), Centre(6));   // no button down: it still follows
+    BoardPress(play, 1, 0, Centre(1), Centre(0));  // ignored while holding
+    BoardRelease(play, 1, 0, Centre(6), Centre(6));
+    EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(6, 6), Tile);
     EXPECT_EQ(s.Kind(1, 0), Tile);
 }
 
 TEST_F(BoardInput, DropOnFloorOnlyRepaintsAndChangesNoTally) {
-    BoardPress(game, 1, 0, Centre(1), Centre(0));
+    BoardPress(play, 1, 0, Centre(1), Centre(0));
     const BoardState lifted = s;
-    BoardRelease(game, 1, 0, Centre(12), Centre(12));
+    BoardRelease(play, 1, 0, Centre(12), Centre(12));
     EXPECT_EQ(s.Kind(12, 12), Tile);
     EXPECT_EQ(s.Num(12, 12), 2);
     EXPECT_EQ(s.Num(8, 6), lifted.Num(8, 6));
 }
 
 TEST_F(BoardInput, DoubleClickDealsOnlyOnASolvedBoard) {
-    BoardDoubleClick(game);
+    BoardDoubleClick(play);
     EXPECT_EQ(s.Kind(6, 6), Hole) << "unsolved: nothing happens";
     Drag(0, 0, 6, 6);
     Drag(1, 0, 7, 6);
     Drag(2, 0, 6, 7);
     Drag(3, 0, 7, 7);
-    ASSERT_EQ(s.Result, 2);
+    ASSERT_EQ(s.Result, Rating::Perfect);
     // A double click on a tile: press and release put it back, the board is solved again.
-    BoardPress(game, 1, 0, Centre(6), Centre(6));
-    EXPECT_EQ(s.Result, 0);
-    BoardRelease(game, 1, 0, Centre(6), Centre(6));
-    EXPECT_EQ(s.Result, 2);
-    BoardDoubleClick(game);
-    EXPECT_EQ(s.Result, 0);
+    BoardPress(play, 1, 0, Centre(6), Centre(6));
+    EXPECT_EQ(s.Result, Rating::None);
+    BoardRelease(play, 1, 0, Centre(6), Centre(6));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    BoardDoubleClick(play);
+    EXPECT_EQ(s.Result, Rating::None);
     EXPECT_EQ(s.Kind(6, 6), Hole) << "a new puzzle was dealt";
 }
 
@@ -262,34 +260,32 @@ TEST_F(BoardInput, LiftingAZeroTileFromASolvedBoardDropsTheRatingWithoutACheck) 
     ScriptedRandom script({Pick(0, 4), Pick(2, 4), Pick(1, 4), Pick(0, 4),  //
                            Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
                            Pick(0, 14), Pick(3, 14), Pick(0, 14)});
-    game.Lists = {0, 0, 0, 0};
-    NewGame(s, game.Lists, script, {});
+    play.game.Start({0, 0, 0, 0}, script);
     Drag(1, 0, 7, 6);
     Drag(2, 0, 6, 7);
-    ASSERT_EQ(s.Result, 2);
+    ASSERT_EQ(s.Result, Rating::Perfect);
     EXPECT_EQ(s.Kind(0, 0), Floor) << "the parked zero tiles went with the solve";
     EXPECT_EQ(s.Kind(3, 0), Floor);
     s.Num(8, 6) = 55;  // a check would write this tally back to 0
-    BoardPress(game, 1, 0, Centre(6), Centre(6));
+    BoardPress(play, 1, 0, Centre(6), Centre(6));
     EXPECT_EQ(s.Held, 0);
-    EXPECT_EQ(s.Result, 0);
+    EXPECT_EQ(s.Result, Rating::None);
     EXPECT_EQ(s.Num(8, 6), 55);
-    BoardRelease(game, 1, 0, Centre(12), Centre(12));
-    EXPECT_EQ(s.Result, 0) << "a hole is left: rated again only by a later check";
+    BoardRelease(play, 1, 0, Centre(12), Centre(12));
+    EXPECT_EQ(s.Result, Rating::None) << "a hole is left: rated again only by a later check";
 }
 
 TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
-    BoardPress(game, 1, 0, Centre(0), Centre(0));
-    game.Lists = {0, 13, 1, 1};
-    Deal(game);
+    BoardPress(play, 1, 0, Centre(0), Centre(0));
+    DealWith(play, {0, 13, 1, 1});
     EXPECT_EQ(s.Held, 1);
     int before = 0;
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 14; ++x)
             before += s.Kind(x, y) == Tile;
     }
-    BoardRelease(game, 1, 0, Centre(13), Centre(13));
-    if (s.Held == -1) {
+    BoardRelease(play, 1, 0, Centre(13), Centre(13));
+    if (!s.Held) {
         int after = 0;
         for (int y = 0; y < 14; ++y) {
             for (int x = 0; x < 14; ++x)
@@ -302,23 +298,22 @@ TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
 }
 
 TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellUnlessTheBoardChangedUnderIt) {
-    BoardPress(game, 1, 0, Centre(2) + 9, Centre(0) - 4);
-    BoardMove(game, 1, 0, Centre(9), Centre(9));
-    PutBackHeldTile(game);
-    EXPECT_EQ(s.Held, -1);
+    BoardPress(play, 1, 0, Centre(2) + 9, Centre(0) - 4);
+    BoardMove(play, 1, 0, Centre(9), Centre(9));
+    PutBackHeldTile(play);
+    EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(2, 0), Tile);
     EXPECT_EQ(s.Num(2, 0), 2);
 
-    BoardPress(game, 1, 0, Centre(2), Centre(0));
+    BoardPress(play, 1, 0, Centre(2), Centre(0));
     s.Kind(2, 0) = Tile;  // what a deal under the held tile may do
-    PutBackHeldTile(game);
+    PutBackHeldTile(play);
     EXPECT_EQ(s.Held, 2) << "refused: the tile stays held and is not saved";
 }
 
 TEST_F(BoardInput, ChoosingATileSetRepaintsFromTheNewSheet) {
-    game.Lists.Type = 3;
     log.copies.clear();
-    ChooseTheme(game);
+    ChooseTileSet(play, 3);
     EXPECT_EQ(s.Theme, 3);
     ASSERT_EQ(log.copies.size(), 196u);
     for (const auto& c : log.copies)

@@ -4,8 +4,10 @@
 #include <limits>
 #include <random>
 
+#include "game/board_invariants.h"
+#include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
-#include "window/board_input.h"
+#include "window/play.h"
 
 namespace tessaly {
 namespace {
@@ -14,7 +16,7 @@ int BoardTiles(const BoardState& s) {
     int tiles = 0;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x)
-            tiles += s.Kind(x, y) == Tile;
+            tiles += s.Kind(x, y) == CellKind::Tile;
     }
     return tiles;
 }
@@ -23,15 +25,15 @@ int AreaCells(const BoardState& s) {
     return (s.AreaX2 - s.AreaX1 + 1) * (s.AreaY2 - s.AreaY1 + 1);
 }
 
-// What must hold between any two events, whatever the player does.
-void ExpectInvariants(const BoardState& s, const BoardState& dealt) {
+// What must hold between any two events, whatever the player does: the board is one play can
+// reach, every tally is up to date, and only a board whose tallies are all 0 is rated.
+void ExpectInvariants(const BoardState& s) {
+    ASSERT_TRUE(MeetsBoardInvariants(s));
     bool allZero = true;
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         int total = s.Num(s.AreaX1 - 1, y);
-        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
-            ASSERT_TRUE(s.Kind(x, y) == Hole || s.Kind(x, y) == Tile) << x << "," << y;
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x)
             total += s.Num(x, y);
-        }
         ASSERT_EQ(s.Num(s.AreaX2 + 1, y), total) << "row tally " << y;
         allZero = allZero && total == 0;
     }
@@ -43,38 +45,21 @@ void ExpectInvariants(const BoardState& s, const BoardState& dealt) {
         allZero = allZero && total == 0;
     }
     if (!allZero) {
-        ASSERT_EQ(s.Result, 0);
+        ASSERT_EQ(s.Result, Rating::None);
     }
-    ASSERT_TRUE(s.Result >= 0 && s.Result <= 2);
-    ASSERT_TRUE(s.Held >= -1 && s.Held <= 9);
-    for (int y = 0; y < kGridSize; ++y) {
-        for (int x = 0; x < kGridSize; ++x) {
-            const int16_t kind = dealt.Kind(x, y);
-            if (x == 14 || y == 14) {
-                ASSERT_EQ(s.Kind(x, y), Floor);
-                ASSERT_EQ(s.Num(x, y), 0);
-            } else if (kind == Clue || kind == Corner) {
-                ASSERT_EQ(s.Kind(x, y), kind) << x << "," << y;
-                ASSERT_EQ(s.Num(x, y), dealt.Num(x, y)) << x << "," << y;
-            } else if (kind == Tally) {
-                ASSERT_EQ(s.Kind(x, y), Tally) << x << "," << y;
-            } else if (s.Kind(x, y) == Tile) {
-                ASSERT_GE(s.Num(x, y), 0);
-                ASSERT_LE(s.Num(x, y), 9);
-            }
-        }
+    if (s.Held) {
+        ASSERT_GE(*s.Held, 0);
+        ASSERT_LE(*s.Held, 9);
     }
 }
 
 TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     test::RecordingSurface surface;
     Random random(4242);
-    Game g(surface, random);
-    g.State.Held = -1;
-    g.Lists = {0, 0, 0, 0};  // small areas with zeros solve often
-    Deal(g);
-    BoardState dealt = g.State;
-    int count = AreaCells(g.State);
+    Play p(surface, random);
+    p.game.Start({0, 0, 0, 0}, random);  // small areas with zeros solve often
+    BoardState& s = p.game.State;
+    int count = AreaCells(s);
 
     std::mt19937 pick(99);
     const auto coordinate = [&]() -> float {
@@ -98,80 +83,93 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
 
     for (int event = 0; event < 20000; ++event) {
         surface.calls.clear();  // only the board matters here, not what was drawn
-        const int16_t resultBefore = g.State.Result;
-        bool dealtNow = false;
-        switch (pick() % 20) {
+        const Rating resultBefore = s.Result;
+        bool recount = false;
+        switch (pick() % 22) {
             case 0:
             case 1:
             case 2:
             case 3:
             case 4:
-                BoardPress(g, 1, 0, onBoard(), onBoard());
+                BoardPress(p, 1, 0, onBoard(), onBoard());
                 break;
             case 5:
-                BoardPress(g, 1, 0, coordinate(), coordinate());
+                BoardPress(p, 1, 0, coordinate(), coordinate());
                 break;
             case 6:
             case 7:
             case 8:
             case 9:
             case 10:
-                BoardMove(g, 1, 0, coordinate(), coordinate());
+                BoardMove(p, 1, 0, coordinate(), coordinate());
                 break;
             case 11:
             case 12:
             case 13:
             case 14:
             case 15:
-                BoardRelease(g, 1, 0, pick() % 3 ? onBoard() : coordinate(),
+                BoardRelease(p, 1, 0, pick() % 3 ? onBoard() : coordinate(),
                              pick() % 3 ? onBoard() : coordinate());
                 break;
             case 16:
-                dealtNow = g.State.Result != 0;
-                BoardDoubleClick(g);
+                recount = s.Result != Rating::None;
+                BoardDoubleClick(p);
                 break;
             case 17:
                 if (pick() % 10 == 0) {
-                    g.Lists = {g.Lists.Type, static_cast<int16_t>(pick() % 14),
-                               static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)};
-                    Deal(g);
-                    dealtNow = true;
+                    DealWith(p,
+                             {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
+                              static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)});
+                    recount = true;
                 }
                 break;
             case 18:
-                g.Lists.Type = static_cast<int16_t>(pick() % 5);
-                ChooseTheme(g);
+                ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
+                break;
+            case 19: {
+                // Undo then redo comes back to the very same game.
+                const bool held = s.Held.has_value();
+                const Game before = p.game;
+                if (Undo(p) && !held) {
+                    ASSERT_TRUE(Redo(p)) << "event " << event;
+                    ASSERT_EQ(s, before.State) << "event " << event;
+                    ASSERT_EQ(p.game.Lists, before.Lists) << "event " << event;
+                }
+                recount = true;
+                break;
+            }
+            case 20:
+                Undo(p);
+                recount = true;
                 break;
             default:
                 // The way the player solves: put each answer number where it belongs.
-                for (int y = g.State.AreaY1; y <= g.State.AreaY2 && g.State.Held == -1; ++y) {
-                    for (int x = g.State.AreaX1; x <= g.State.AreaX2; ++x) {
-                        if (g.State.Kind(x, y) != Hole) continue;
-                        for (int i = 0; i < 196 && g.State.Held == -1; ++i) {
+                for (int y = s.AreaY1; y <= s.AreaY2 && !s.Held; ++y) {
+                    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+                        if (s.Kind(x, y) != CellKind::Hole) continue;
+                        for (int i = 0; i < 196 && !s.Held; ++i) {
                             const int cx = i % 14;
                             const int cy = i / 14;
-                            if (g.State.Kind(cx, cy) == Tile && g.State.IsOutsideArea(cx, cy) &&
-                                g.State.Num(cx, cy) == g.State.Ans(x, y)) {
-                                BoardPress(g, 1, 0, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                            if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
+                                s.Num(cx, cy) == s.Ans(x, y)) {
+                                BoardPress(p, 1, 0, cx * 32 + 16.0f, cy * 32 + 16.0f);
                             }
                         }
-                        if (g.State.Held != -1)
-                            BoardRelease(g, 1, 0, x * 32 + 16.0f, y * 32 + 16.0f);
+                        if (s.Held) BoardRelease(p, 1, 0, x * 32 + 16.0f, y * 32 + 16.0f);
                         break;
                     }
                 }
                 break;
         }
-        const int held = g.State.Held != -1;
-        if (dealtNow) {
-            dealt = g.State;
-            count = AreaCells(g.State) + held;
-        } else if (g.State.Result != 0 && resultBefore == 0) {
-            ASSERT_EQ(BoardTiles(g.State), AreaCells(g.State)) << "a solved board, event " << event;
-            count = AreaCells(g.State) + held;
+        const int held = s.Held.has_value();
+        if (recount) {
+            count = BoardTiles(s) + held;
+        } else if (s.Result != Rating::None && resultBefore == Rating::None) {
+            ASSERT_EQ(BoardTiles(s), AreaCells(s)) << "a solved board, event " << event;
+            count = AreaCells(s) + held;
         }
-        ASSERT_EQ(BoardTiles(g.State) + held, count) << "tiles only move, event " << event;
-        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(g.State, dealt)) << "event " << event;
+        ASSERT_EQ(BoardTiles(s) + held, count) << "tiles only move, event " << event;
+        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(s)) << "event " << event;
     }
 }
 

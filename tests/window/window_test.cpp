@@ -11,14 +11,22 @@
 #include <memory>
 
 #include "game/puzzle.h"
-#include "tests/support/scripted_random.h"
+#include "tests/support/deals.h"
 #include "window/main_window.h"
 
 namespace tessaly {
 namespace {
 
+using enum CellKind;
 using test::Pick;
 using test::ScriptedRandom;
+
+template <typename Widget = QWidget>
+Widget* Find(const QWidget& window, const char* name) {
+    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+}
 
 // Plays through the window's real mouse events on the board surface.
 class WindowTest : public ::testing::Test {
@@ -30,16 +38,20 @@ class WindowTest : public ::testing::Test {
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
+    QWidget* Board() const { return Find(window, "boardView"); }
+    QComboBox* List(const char* name) const { return Find<QComboBox>(window, name); }
+    QPushButton* Button(const char* name) const { return Find<QPushButton>(window, name); }
+
     void Send(QEvent::Type type, QPointF inner, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF local = inner + QPointF(window.Pict()->contentsRect().topLeft());
+        const QPointF local = inner + QPointF(Board()->contentsRect().topLeft());
         const Qt::MouseButtons buttons =
             type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
                 ? Qt::NoButton
                 : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, window.Pict()->mapToGlobal(local),
+        QMouseEvent event(type, local, Board()->mapToGlobal(local),
                           type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
                           Qt::NoModifier);
-        QApplication::sendEvent(window.Pict(), &event);
+        QApplication::sendEvent(Board(), &event);
     }
     void Press(QPointF p) { Send(QEvent::MouseButtonPress, p); }
     void Move(QPointF p) { Send(QEvent::MouseMove, p); }
@@ -57,12 +69,11 @@ class WindowTest : public ::testing::Test {
         Release(Centre(tx, ty));
     }
 
-    // Rows "1 2" and "2 1" of "1-3" in a 2 x 2 area, tiles parked at (0, 0) to (3, 0).
+    // Rows "1 2" and "2 1" of "1-3" in a 2 x 2 area, tiles parked at (0, 0) to (3, 0), put on the
+    // board under the lists as they stand (3 x 3, "1-9").
     void DealOneTwoTwoOne() {
-        ScriptedRandom script({Pick(0, 3), Pick(1, 3), Pick(1, 3), Pick(0, 3),  //
-                               Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
-                               Pick(0, 14), Pick(3, 14), Pick(0, 14)});
-        NewGame(State(), {0, 7, 0, 0}, script, {});
+        ScriptedRandom script = test::OneTwoTwoOneDraws();
+        NewGame(State(), test::kTwoByTwoOneToThree, script);
     }
 
     // Moves every answer number from outside into its cell, with the mouse; the cell `spare`
@@ -83,37 +94,37 @@ class WindowTest : public ::testing::Test {
         }
     }
 
-    BoardState& State() { return window.CurrentGame().State; }
+    BoardState& State() { return window.CurrentPlay().game.State; }
 
     MainWindow window;
 };
 
 TEST_F(WindowTest, StartsWithTheDefaultsAndAFreshThreeByThreePuzzle) {
-    EXPECT_EQ(window.CmType()->currentText(), "A");
-    EXPECT_EQ(window.CmNum()->currentText(), "1-9");
-    EXPECT_EQ(window.CmWid()->currentText(), "3");
-    EXPECT_EQ(window.CmHei()->currentText(), "3");
+    EXPECT_EQ(List("tileSetList")->currentText(), "A");
+    EXPECT_EQ(List("numbersList")->currentText(), "1-9");
+    EXPECT_EQ(List("widthList")->currentText(), "3");
+    EXPECT_EQ(List("heightList")->currentText(), "3");
     EXPECT_EQ(State().Theme, 0);
-    EXPECT_EQ(State().Held, -1);
+    EXPECT_EQ(State().Held, std::nullopt);
     EXPECT_EQ(State().AreaX1, 5);
     EXPECT_EQ(State().AreaX2, 7);
     EXPECT_EQ(State().AreaY1, 5);
     EXPECT_EQ(State().AreaY2, 7);
     EXPECT_EQ(State().Kind(6, 6), Hole);
-    EXPECT_EQ(window.focusWidget(), window.Pict());
+    EXPECT_EQ(window.focusWidget(), Board());
 }
 
 TEST_F(WindowTest, LayoutGivesTheBoardAnInnerAreaOf448) {
     EXPECT_EQ(window.size(), QSize(452, 500));
-    EXPECT_EQ(window.Pict()->geometry(), QRect(0, 48, 452, 452));
-    EXPECT_EQ(window.Pict()->contentsRect().size(), QSize(448, 448));
-    EXPECT_EQ(window.FrMain()->geometry(), QRect(49, 0, 353, 49));
-    EXPECT_EQ(window.CbStart()->geometry(), QRect(208, 8, 65, 37));
+    EXPECT_EQ(Board()->geometry(), QRect(0, 48, 452, 452));
+    EXPECT_EQ(Board()->contentsRect().size(), QSize(448, 448));
+    EXPECT_EQ(Find(window, "settingsRow")->geometry(), QRect(49, 0, 353, 49));
+    EXPECT_EQ(Button("startButton")->geometry(), QRect(208, 8, 65, 37));
 }
 
 TEST_F(WindowTest, ADealPlayedThroughTheMouseEndsPerfect) {
     Solve();
-    EXPECT_EQ(State().Result, 2);
+    EXPECT_EQ(State().Result, Rating::Perfect);
 }
 
 TEST_F(WindowTest, TheSwappedTwoByTwoEndsClearedAndParkedTilesGo) {
@@ -122,9 +133,9 @@ TEST_F(WindowTest, TheSwappedTwoByTwoEndsClearedAndParkedTilesGo) {
     Drag(0, 0, 12, 12);  // parked elsewhere first
     Drag(12, 12, 7, 6);
     Drag(3, 0, 6, 7);
-    EXPECT_EQ(State().Result, 0);
+    EXPECT_EQ(State().Result, Rating::None);
     Drag(2, 0, 7, 7);
-    EXPECT_EQ(State().Result, 1);
+    EXPECT_EQ(State().Result, Rating::Cleared);
 }
 
 TEST_F(WindowTest, ATileParkedOutsideIsRemovedByTheSolve) {
@@ -136,7 +147,7 @@ TEST_F(WindowTest, ATileParkedOutsideIsRemovedByTheSolve) {
     s.Kind(spare % 14, spare / 14) = Tile;
     s.Num(spare % 14, spare / 14) = 9;
     Solve(spare);
-    ASSERT_EQ(s.Result, 2);
+    ASSERT_EQ(s.Result, Rating::Perfect);
     EXPECT_EQ(s.Kind(spare % 14, spare / 14), Floor);
     EXPECT_EQ(s.Num(spare % 14, spare / 14), 9) << "its number stays behind";
 }
@@ -149,7 +160,7 @@ TEST_F(WindowTest, ADropOnAClueIsRefusedAndTheTileStaysHeld) {
     EXPECT_EQ(State().Held, 1);
     EXPECT_EQ(State().Kind(5, 6), Clue);
     Release(Centre(6, 6));
-    EXPECT_EQ(State().Held, -1);
+    EXPECT_EQ(State().Held, std::nullopt);
     EXPECT_EQ(State().Num(6, 6), 1);
 }
 
@@ -167,7 +178,7 @@ TEST_F(WindowTest, ReleaseEdges) {
             EXPECT_EQ(State().Held, 1) << c.left;
             Release(Centre(0, 0));
         } else {
-            EXPECT_EQ(State().Held, -1) << c.left;
+            EXPECT_EQ(State().Held, std::nullopt) << c.left;
             EXPECT_EQ(State().Kind(c.column, 12), Tile) << c.left;
         }
     }
@@ -179,9 +190,9 @@ TEST_F(WindowTest, DoubleClickDealsOnlyOnASolvedBoard) {
     EXPECT_EQ(State().Kind(0, 0), Tile) << "unsolved: no new deal";
     EXPECT_EQ(State().AreaX1, 6);
     Solve();
-    ASSERT_EQ(State().Result, 2);
+    ASSERT_EQ(State().Result, Rating::Perfect);
     DoubleClick(Centre(6, 6));  // on a tile: lifted and put back, then the deal
-    EXPECT_EQ(State().Result, 0);
+    EXPECT_EQ(State().Result, Rating::None);
     EXPECT_EQ(State().AreaX1, 5) << "dealt from the lists: 3 x 3";
     EXPECT_EQ(State().Kind(6, 6), Hole);
 }
@@ -189,14 +200,14 @@ TEST_F(WindowTest, DoubleClickDealsOnlyOnASolvedBoard) {
 TEST_F(WindowTest, ADealWhileATileIsHeldLeavesItHeld) {
     DealOneTwoTwoOne();
     Press(Centre(0, 0));
-    window.CbStart()->click();
+    Button("startButton")->click();
     EXPECT_EQ(State().Held, 1);
     EXPECT_EQ(State().AreaX1, 5);
 }
 
 TEST_F(WindowTest, EnterDealsWhereverTheFocusIs) {
     for (QWidget* focus :
-         {static_cast<QWidget*>(window.Pict()), static_cast<QWidget*>(window.CmNum())}) {
+         {static_cast<QWidget*>(Board()), static_cast<QWidget*>(List("numbersList"))}) {
         DealOneTwoTwoOne();
         focus->setFocus();
         QTest::keyClick(focus, Qt::Key_Return);
@@ -205,22 +216,22 @@ TEST_F(WindowTest, EnterDealsWhereverTheFocusIs) {
 }
 
 TEST_F(WindowTest, EnterOnTheFocusedEndButtonEnds) {
-    window.CbEnd()->setFocus();
-    QTest::keyClick(window.CbEnd(), Qt::Key_Return);
+    Button("endButton")->setFocus();
+    QTest::keyClick(Button("endButton"), Qt::Key_Return);
     EXPECT_FALSE(window.isVisible());
 }
 
 TEST_F(WindowTest, AltWThenDownChangesTheWidthAndDeals) {
     QTest::keyClick(&window, Qt::Key_W, Qt::AltModifier);
-    ASSERT_EQ(window.focusWidget(), window.CmWid());
-    QTest::keyClick(window.CmWid(), Qt::Key_Down);
-    EXPECT_EQ(window.CmWid()->currentText(), "4");
+    ASSERT_EQ(window.focusWidget(), List("widthList"));
+    QTest::keyClick(List("widthList"), Qt::Key_Down);
+    EXPECT_EQ(List("widthList")->currentText(), "4");
     EXPECT_EQ(State().AreaX2 - State().AreaX1 + 1, 4);
 }
 
 TEST_F(WindowTest, ChoosingATileSetKeepsThePuzzle) {
     const BoardState before = State();
-    window.CmType()->setCurrentIndex(4);
+    List("tileSetList")->setCurrentIndex(4);
     EXPECT_EQ(State().Theme, 4);
     EXPECT_EQ(State().Kind, before.Kind);
 }
@@ -230,11 +241,56 @@ TEST_F(WindowTest, EscapeClosesAndPutsAHeldTileBack) {
     Press(Centre(2, 0));
     Move(Centre(9, 9));
     ASSERT_EQ(State().Held, 2);
-    QTest::keyClick(window.Pict(), Qt::Key_Escape);
+    QTest::keyClick(Board(), Qt::Key_Escape);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(State().Held, -1);
+    EXPECT_EQ(State().Held, std::nullopt);
     EXPECT_EQ(State().Kind(2, 0), Tile);
     EXPECT_EQ(State().Num(2, 0), 2);
+}
+
+TEST_F(WindowTest, CtrlZUndoesAMoveAndADealAndBothRedoKeysRedo) {
+    const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
+        QTest::keyClick(window.focusWidget(), k, mods);
+    };
+    const Snapshot dealt{State(), window.CurrentPlay().game.Lists};
+    int from = 0;
+    while (State().Kind(from % 14, from / 14) != Tile)
+        ++from;
+    Drag(from % 14, from / 14, State().AreaX1, State().AreaY1);
+    const BoardState moved = State();
+    ASSERT_NE(moved, dealt.Board);
+
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(State(), dealt.Board) << "the drop is undone";
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(State(), moved) << "Ctrl+Y redoes it";
+
+    // A deal from a list, with the focus on that list: undo brings back board and lists.
+    List("widthList")->setFocus();
+    List("widthList")->setCurrentIndex(4);
+    ASSERT_EQ(State().AreaX2 - State().AreaX1 + 1, 6);
+    Button("startButton")->click();
+    const BoardState second = State();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(State(), moved);
+    EXPECT_EQ(List("widthList")->currentText(), "3");
+    EXPECT_EQ(window.CurrentPlay().game.Lists.Width, 1);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(State(), second) << "Ctrl+Shift+Z redoes both";
+    EXPECT_EQ(List("widthList")->currentText(), "6");
+}
+
+TEST_F(WindowTest, CtrlZWithATileHeldPutsItBackOnly) {
+    DealOneTwoTwoOne();
+    const BoardState before = State();
+    Press(Centre(1, 0));
+    Move(Centre(9, 9));
+    ASSERT_EQ(State().Held, 2);
+    QTest::keyClick(Board(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
 }
 
 // Two runs of the game in one folder: what the first leaves at close, the second finds at start.
@@ -257,10 +313,10 @@ class SavedGameTest : public ::testing::Test {
     }
 
     static void DragOnBoard(MainWindow& w, QPoint from, QPoint to) {
-        const QPoint inset = w.Pict()->contentsRect().topLeft();
-        QTest::mousePress(w.Pict(), Qt::LeftButton, {}, from + inset);
-        QTest::mouseMove(w.Pict(), to + inset);
-        QTest::mouseRelease(w.Pict(), Qt::LeftButton, {}, to + inset);
+        const QPoint inset = Find(w, "boardView")->contentsRect().topLeft();
+        QTest::mousePress(Find(w, "boardView"), Qt::LeftButton, {}, from + inset);
+        QTest::mouseMove(Find(w, "boardView"), to + inset);
+        QTest::mouseRelease(Find(w, "boardView"), Qt::LeftButton, {}, to + inset);
     }
 
     std::filesystem::path folder;
@@ -268,11 +324,11 @@ class SavedGameTest : public ::testing::Test {
 
 TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     auto first = Run();
-    first->CmType()->setCurrentIndex(2);
-    first->CmNum()->setCurrentIndex(4);
-    first->CmWid()->setCurrentIndex(3);
+    Find<QComboBox>(*first, "tileSetList")->setCurrentIndex(2);
+    Find<QComboBox>(*first, "numbersList")->setCurrentIndex(4);
+    Find<QComboBox>(*first, "widthList")->setCurrentIndex(3);
     first->move(120, 90);
-    BoardState& s = first->CurrentGame().State;
+    BoardState& s = first->CurrentPlay().game.State;
     // Put one tile into the play area and park another elsewhere.
     for (int i = 0, moved = 0; i < 196 && moved < 2; ++i) {
         const int x = i % 14;
@@ -290,27 +346,27 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     ASSERT_TRUE(std::filesystem::exists(folder / "Tessaly.dat"));
 
     auto second = Run();
-    const BoardState& r = second->CurrentGame().State;
+    const BoardState& r = second->CurrentPlay().game.State;
     EXPECT_EQ(r.Kind, left.Kind);
     EXPECT_EQ(r.Num, left.Num);
     EXPECT_EQ(r.Ans, left.Ans);
     EXPECT_EQ(r.Theme, 2);
-    EXPECT_EQ(second->CmType()->currentIndex(), 2);
-    EXPECT_EQ(second->CmNum()->currentIndex(), 4);
-    EXPECT_EQ(second->CmWid()->currentIndex(), 3);
-    EXPECT_EQ(second->CmHei()->currentIndex(), 1);
+    EXPECT_EQ(Find<QComboBox>(*second, "tileSetList")->currentIndex(), 2);
+    EXPECT_EQ(Find<QComboBox>(*second, "numbersList")->currentIndex(), 4);
+    EXPECT_EQ(Find<QComboBox>(*second, "widthList")->currentIndex(), 3);
+    EXPECT_EQ(Find<QComboBox>(*second, "heightList")->currentIndex(), 1);
     EXPECT_EQ(r.AreaX1, left.AreaX1);
     EXPECT_EQ(r.AreaX2, left.AreaX2);
     EXPECT_EQ(r.AreaY1, left.AreaY1);
     EXPECT_EQ(r.AreaY2, left.AreaY2);
-    EXPECT_EQ(r.Result, 0);
-    EXPECT_EQ(r.Held, -1);
+    EXPECT_EQ(r.Result, Rating::None);
+    EXPECT_EQ(r.Held, std::nullopt);
     EXPECT_EQ(second->pos(), place);
 }
 
 TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     auto first = Run();
-    BoardState& s = first->CurrentGame().State;
+    BoardState& s = first->CurrentPlay().game.State;
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             for (int i = 0; i < 196; ++i) {
@@ -323,20 +379,20 @@ TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
             }
         }
     }
-    ASSERT_EQ(s.Result, 2);
+    ASSERT_EQ(s.Result, Rating::Perfect);
     const BoardState solved = s;
     // Lift a tile and close while holding it: it goes back before the save.
-    const QPoint inset = first->Pict()->contentsRect().topLeft();
-    QTest::mousePress(first->Pict(), Qt::LeftButton, {},
+    const QPoint inset = Find(*first, "boardView")->contentsRect().topLeft();
+    QTest::mousePress(Find(*first, "boardView"), Qt::LeftButton, {},
                       QPoint(s.AreaX1 * 32 + 5, s.AreaY1 * 32 + 5) + inset);
-    QTest::mouseMove(first->Pict(), QPoint(20, 20) + inset);
-    ASSERT_NE(s.Held, -1);
+    QTest::mouseMove(Find(*first, "boardView"), QPoint(20, 20) + inset);
+    ASSERT_TRUE(s.Held.has_value());
     first->close();
 
     auto second = Run();
-    EXPECT_EQ(second->CurrentGame().State.Result, 2);
-    EXPECT_EQ(second->CurrentGame().State.Kind, solved.Kind);
-    EXPECT_EQ(second->CurrentGame().State.Num, solved.Num);
+    EXPECT_EQ(second->CurrentPlay().game.State.Result, Rating::Perfect);
+    EXPECT_EQ(second->CurrentPlay().game.State.Kind, solved.Kind);
+    EXPECT_EQ(second->CurrentPlay().game.State.Num, solved.Num);
 }
 
 TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
@@ -348,9 +404,9 @@ TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
             std::fclose(f);
         }
         auto window = Run();
-        EXPECT_EQ(window->CmNum()->currentText(), "1-9") << contents;
-        EXPECT_EQ(window->CurrentGame().State.AreaX1, 5) << contents;
-        EXPECT_EQ(window->CurrentGame().State.Kind(6, 6), Hole) << contents;
+        EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9") << contents;
+        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5) << contents;
+        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole) << contents;
     }
 }
 

@@ -1,0 +1,67 @@
+#include "game/board_invariants.h"
+
+namespace tessaly {
+namespace {
+
+bool IsTileNumber(int n) {
+    return n >= 0 && n <= 9;
+}
+
+bool SpanFits(int first, int last) {
+    const int size = last - first + 1;
+    return size >= 2 && size <= 8 && first >= 1 && last <= kBoardCells - 2;
+}
+
+// The kind the frame puts on (x, y), or none for a cell off the frame.
+std::optional<CellKind> FrameKind(const BoardState& s, int x, int y) {
+    const bool left = x == s.AreaX1 - 1, right = x == s.AreaX2 + 1;
+    const bool top = y == s.AreaY1 - 1, bottom = y == s.AreaY2 + 1;
+    const bool inColumns = x >= s.AreaX1 && x <= s.AreaX2;
+    const bool inRows = y >= s.AreaY1 && y <= s.AreaY2;
+    if ((left || right) && (top || bottom)) return CellKind::Corner;
+    if ((left && inRows) || (top && inColumns)) return CellKind::Clue;
+    if ((right && inRows) || (bottom && inColumns)) return CellKind::Tally;
+    return std::nullopt;
+}
+
+bool CellIsReachable(const BoardState& s, int x, int y) {
+    const CellKind kind = s.Kind(x, y);
+    const int num = s.Num(x, y);
+    if (!IsTileNumber(s.Ans(x, y))) return false;
+    if (x == kBoardCells || y == kBoardCells) {
+        return kind == CellKind::Floor && num == 0 && s.Ans(x, y) == 0;
+    }
+    if (kind == CellKind::Tile && !IsTileNumber(num)) return false;
+    if (!s.IsOutsideArea(x, y)) {
+        // A Hole's number would count in its lines without being seen.
+        return kind == CellKind::Tile || (kind == CellKind::Hole && num == 0);
+    }
+    if (const std::optional<CellKind> frame = FrameKind(s, x, y)) return kind == *frame;
+    return kind == CellKind::Tile || kind == CellKind::Floor;
+}
+
+}  // namespace
+
+bool MeetsBoardInvariants(const BoardState& s) {
+    if (!SpanFits(s.AreaX1, s.AreaX2) || !SpanFits(s.AreaY1, s.AreaY2)) return false;
+    for (int y = 0; y < kGridSize; ++y) {
+        for (int x = 0; x < kGridSize; ++x) {
+            if (!CellIsReachable(s, x, y)) return false;
+        }
+    }
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        int sum = 0;
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x)
+            sum += s.Ans(x, y);
+        if (s.Num(s.AreaX1 - 1, y) != -sum) return false;
+    }
+    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+        int sum = 0;
+        for (int y = s.AreaY1; y <= s.AreaY2; ++y)
+            sum += s.Ans(x, y);
+        if (s.Num(x, s.AreaY1 - 1) != -sum) return false;
+    }
+    return true;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,122 @@
+#include "game/game.h"
+
+#include "game/board_check.h"
+#include "game/puzzle.h"
+
+namespace tessaly {
+namespace {
+
+// The tile set is no part of a step: two games that differ only in it are the same.
+bool SameExceptTileSet(Snapshot a, const Snapshot& b) {
+    a.Board.Theme = b.Board.Theme;
+    a.Lists.TileSet = b.Lists.TileSet;
+    return a == b;
+}
+
+}  // namespace
+
+Snapshot Game::Now() const {
+    Snapshot now{State, Lists};
+    now.Board.Held.reset();
+    now.Board.HeldFrom = {};
+    return now;
+}
+
+void Game::Apply(const Snapshot& s) {
+    const int16_t theme = State.Theme;
+    const int16_t tileSet = Lists.TileSet;
+    State = s.Board;
+    State.Theme = theme;
+    Lists = s.Lists;
+    Lists.TileSet = tileSet;
+    CheckBoard(State);
+}
+
+void Game::Start(const Settings& lists, RandomSource& random) {
+    history_.Clear();
+    beforeLift_.reset();
+    Lists = lists;
+    State.Theme = lists.TileSet;
+    NewGame(State, Lists, random);
+}
+
+Change Game::Restore(const BoardState& board, const Settings& lists) {
+    history_.Clear();
+    beforeLift_.reset();
+    State = board;
+    State.Held.reset();
+    State.Theme = lists.TileSet;
+    Lists = lists;
+    CheckBoard(State);
+    return Change::Checked;
+}
+
+void Game::RecordDeal() {
+    // A tile in the air belongs to the board it was lifted from.
+    history_.Record(beforeLift_ ? *beforeLift_ : Now());
+}
+
+Change Game::Deal(RandomSource& random) {
+    RecordDeal();
+    NewGame(State, Lists, random);
+    // A tile held through the deal stays held; it will be one tile more on the new board.
+    if (State.Held) beforeLift_ = Now();
+    return Change::Checked;
+}
+
+Change Game::DealWith(const Settings& lists, RandomSource& random) {
+    RecordDeal();
+    Lists = lists;
+    NewGame(State, Lists, random);
+    if (State.Held) beforeLift_ = Now();
+    return Change::Checked;
+}
+
+Change Game::DealIfSolved(RandomSource& random) {
+    if (State.Result == Rating::None) return Change::None;
+    return Deal(random);
+}
+
+void Game::ChooseTileSet(int16_t position) {
+    Lists.TileSet = position;
+    State.Theme = position;
+}
+
+Change Game::Lift(int x, int y) {
+    const Snapshot before = Now();
+    const Change change = tessaly::Lift(State, x, y);
+    if (change != Change::None) beforeLift_ = before;
+    return change;
+}
+
+Change Game::Drop(int x, int y) {
+    const Change change = tessaly::Drop(State, x, y);
+    if (change == Change::None) return change;
+    // A tile put down where it was lifted from leaves the game as it was: no step.
+    if (beforeLift_ && !SameExceptTileSet(Now(), *beforeLift_)) history_.Record(*beforeLift_);
+    beforeLift_.reset();
+    return change;
+}
+
+Change Game::PutBack() {
+    if (!State.Held) return Change::None;
+    return Drop(State.HeldFrom.X, State.HeldFrom.Y);
+}
+
+Change Game::Undo() {
+    if (State.Held) return PutBack();
+    const std::optional<Snapshot> previous = history_.Undo(Now());
+    if (!previous) return Change::None;
+    Apply(*previous);
+    return Change::Checked;
+}
+
+Change Game::Redo() {
+    if (State.Held) return PutBack();
+    const std::optional<Snapshot> next = history_.Redo(Now());
+    if (!next) return Change::None;
+    Apply(*next);
+    return Change::Checked;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,188 @@
+#include "game/game.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "tests/support/deals.h"
+
+namespace tessaly {
+namespace {
+
+using enum CellKind;
+using test::OneTwoTwoOneDraws;
+using test::ScriptedRandom;
+
+// A game started on the 2 x 2 deal of rows "1 2" / "2 1", tiles parked on (0..3, 0); later
+// deals draw from a seeded generator.
+class GameTest : public ::testing::Test {
+  protected:
+    GameTest() {
+        ScriptedRandom script = OneTwoTwoOneDraws();
+        game.Start(test::kTwoByTwoOneToThree, script);
+    }
+
+    void Move(int fromX, int fromY, int toX, int toY) {
+        ASSERT_NE(game.Lift(fromX, fromY), Change::None) << fromX << "," << fromY;
+        ASSERT_NE(game.Drop(toX, toY), Change::None) << toX << "," << toY;
+    }
+    Snapshot Now() const { return {game.State, game.Lists}; }
+
+    Game game;
+    Random random{21};
+};
+
+TEST_F(GameTest, EveryStepUndoesToTheStartAndRedoesToTheEnd) {
+    std::vector<Snapshot> states{Now()};
+    const auto step = [&](auto&& make) {
+        make();
+        states.push_back(Now());
+    };
+    step([&] { Move(0, 0, 6, 6); });
+    step([&] { Move(1, 0, 12, 3); });  // parked elsewhere
+    step([&] { game.DealWith({0, 0, 1, 0}, random); });
+    step([&] { game.Deal(random); });
+    step([&] {
+        for (int i = 0; i < 196; ++i) {
+            if (game.State.Kind(i % 14, i / 14) == Tile) {
+                Move(i % 14, i / 14, game.State.AreaX1, game.State.AreaY1);
+                return;
+            }
+        }
+    });
+    ASSERT_EQ(game.UndoSteps(), states.size() - 1);
+
+    for (size_t i = states.size() - 1; i > 0; --i) {
+        ASSERT_EQ(game.Undo(), Change::Checked) << "undo to " << i - 1;
+        EXPECT_EQ(Now(), states[i - 1]) << "undo to " << i - 1;
+    }
+    EXPECT_EQ(game.Undo(), Change::None) << "the start of the run is the end of the history";
+    EXPECT_EQ(Now(), states[0]);
+    for (size_t i = 1; i < states.size(); ++i) {
+        ASSERT_EQ(game.Redo(), Change::Checked) << "redo to " << i;
+        EXPECT_EQ(Now(), states[i]) << "redo to " << i;
+    }
+    EXPECT_EQ(game.Redo(), Change::None);
+}
+
+TEST_F(GameTest, UndoingADealBringsBackTheBoardAndItsListsButKeepsTheTileSet) {
+    Move(0, 0, 6, 6);
+    Move(1, 0, 7, 6);
+    Move(2, 0, 6, 7);
+    Move(3, 0, 7, 7);
+    ASSERT_EQ(game.State.Result, Rating::Perfect);
+    const Snapshot solved = Now();
+
+    game.DealWith({0, 13, 6, 6}, random);  // a choice of "8" in the width list... and height
+    ASSERT_EQ(game.State.AreaX1, 3);
+    game.ChooseTileSet(4);
+    EXPECT_EQ(game.UndoSteps(), 5u) << "a tile set is no step";
+
+    EXPECT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(game.Lists, (Settings{4, 7, 0, 0}));
+    EXPECT_EQ(game.State.Theme, 4);
+    Snapshot back = Now();
+    back.Board.Theme = solved.Board.Theme;
+    back.Lists.TileSet = solved.Lists.TileSet;
+    EXPECT_EQ(back, solved) << "answer, tallies, rating and all";
+    EXPECT_EQ(game.State.Result, Rating::Perfect) << "the banner comes back with it";
+}
+
+TEST_F(GameTest, LiftingAndDroppingOnTheSameCellIsNoStep) {
+    Move(0, 0, 6, 6);
+    const Snapshot before = Now();
+    Move(6, 6, 6, 6);
+    Move(1, 0, 1, 0);
+    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(game.UndoSteps(), 1u);
+}
+
+TEST_F(GameTest, UndoWithATileHeldOnlyPutsItBack) {
+    Move(0, 0, 6, 6);
+    const Snapshot before = Now();
+    ASSERT_EQ(game.Lift(1, 0), Change::Checked);
+    EXPECT_EQ(game.Undo(), Change::Cells);
+    EXPECT_EQ(Now(), before) << "back where it was lifted from, and nothing undone";
+    EXPECT_EQ(game.UndoSteps(), 1u);
+
+    // Put back refused (its cell was taken under it): nothing at all happens.
+    ASSERT_EQ(game.Lift(1, 0), Change::Checked);
+    game.State.Kind(1, 0) = Tile;
+    const BoardState holding = game.State;
+    EXPECT_EQ(game.Undo(), Change::None);
+    EXPECT_EQ(game.State, holding);
+}
+
+TEST_F(GameTest, ATileHeldThroughADealStaysHeldAndUndoesInTwoSteps) {
+    const Snapshot dealt = Now();
+    ASSERT_EQ(game.Lift(0, 0), Change::Checked);
+    game.Deal(random);
+    ASSERT_EQ(game.State.Held, 1);
+    Snapshot newBoard = Now();
+    newBoard.Board.Held.reset();
+    newBoard.Board.HeldFrom = {};
+    int freeCell = 0;
+    while (game.State.Kind(freeCell % 14, freeCell / 14) != Floor)
+        ++freeCell;
+    ASSERT_EQ(game.Drop(freeCell % 14, freeCell / 14), Change::Cells);
+
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(Now(), newBoard) << "the new board as dealt, without the tile";
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(Now(), dealt) << "the tile back in its cell on the old board";
+}
+
+TEST_F(GameTest, ANewStepDropsWhatWasUndone) {
+    Move(0, 0, 6, 6);
+    Move(1, 0, 7, 6);
+    game.Undo();
+    EXPECT_EQ(game.RedoSteps(), 1u);
+    Move(2, 0, 7, 6);
+    EXPECT_EQ(game.RedoSteps(), 0u);
+    EXPECT_EQ(game.Redo(), Change::None);
+    game.Undo();
+    game.Deal(random);
+    EXPECT_EQ(game.RedoSteps(), 0u) << "a deal is a step too";
+}
+
+TEST_F(GameTest, TheHistoryKeepsTheLastThousandSteps) {
+    // Shuttle one tile between two Floor cells, one step each way.
+    for (size_t i = 0; i < kHistorySteps + 5; ++i) {
+        if (i % 2 == 0) {
+            Move(0, 0, 13, 13);
+        } else {
+            Move(13, 13, 0, 0);
+        }
+    }
+    EXPECT_EQ(game.UndoSteps(), kHistorySteps);
+    size_t undone = 0;
+    while (game.Undo() != Change::None)
+        ++undone;
+    EXPECT_EQ(undone, kHistorySteps);
+    EXPECT_EQ(game.State.Kind(13, 13), Tile) << "the five oldest steps are gone";
+}
+
+TEST(History, RecordUndoRedoAndTheCap) {
+    History history(3);
+    const auto numbered = [](int16_t n) {
+        Snapshot s;
+        s.Board.AreaX1 = n;
+        return s;
+    };
+    for (int16_t n = 0; n < 5; ++n)
+        history.Record(numbered(n));
+    EXPECT_EQ(history.UndoSteps(), 3u);
+    EXPECT_EQ(history.Undo(numbered(5)), numbered(4));
+    EXPECT_EQ(history.Undo(numbered(4)), numbered(3));
+    EXPECT_EQ(history.Redo(numbered(3)), numbered(4));
+    EXPECT_EQ(history.Undo(numbered(4)), numbered(3));
+    EXPECT_EQ(history.Undo(numbered(3)), numbered(2));
+    EXPECT_EQ(history.Undo(numbered(2)), std::nullopt);
+    EXPECT_EQ(history.RedoSteps(), 3u);
+    history.Record(numbered(9));
+    EXPECT_EQ(history.RedoSteps(), 0u);
+    EXPECT_EQ(history.Redo(numbered(1)), std::nullopt);
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QFrame>
+
+#include "platform/qt_surface.h"
+#include "window/play.h"
+
+namespace tessaly {
+
+// The board on the screen: shows the surface's retained picture inside a sunken border and
+// turns pointer events into the board's handlers.
+class BoardView final : public QFrame {
+  public:
+    BoardView(Play& play, QtSurface& surface, QWidget* parent);
+
+    // Shows what the last operations drew, if they drew anything.
+    void ShowChanges();
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    QPointF Inner(const QMouseEvent* event) const;
+
+    Play& play_;
+    QtSurface& surface_;
+};
+
+}  // namespace tessaly
