@@ -59,6 +59,19 @@ LeadingNumber ReadLeadingNumber(std::string_view s) {
     const size_t fractionEnd = i;
     if (integerEnd == mantissa && fractionEnd == fractionBegin) return n;
 
+    // What the game itself writes: a short whole number, read without the general path.
+    const bool plainWhole = fractionEnd == integerEnd && integerEnd - mantissa <= 9 &&
+                            (i == s.size() || (s[i] != 'e' && s[i] != 'E'));
+    if (plainWhole) {
+        int64_t whole = 0;
+        for (size_t k = mantissa; k < integerEnd; ++k)
+            whole = whole * 10 + (s[k] - '0');
+        n.outcome = LeadingNumber::Value;
+        n.end = i;
+        n.value = static_cast<double>(negative ? -whole : whole);
+        return n;
+    }
+
     // Capped so that no exponent text, however long, overflows int64; the value is out of range
     // long before the cap.
     constexpr int64_t kExponentCap = 1'000'000'000'000;
