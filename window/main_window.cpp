@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
+#include <cstdio>
+#include <iostream>
 
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
@@ -219,16 +221,16 @@ void MainWindow::Load() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Unload();
+    Unload(SaveFailureReport::AskPlayer);
     event->accept();
 }
 
-void MainWindow::Unload() {
+void MainWindow::Unload(SaveFailureReport report) {
     if (unloaded_) return;
     unloaded_ = true;
     PutBackHeldTile(game_);
     if (isMinimized()) showNormal();
-    SaveGame();
+    SaveGame(report);
 }
 
 void MainWindow::SelectLists(const Settings& lists) {
@@ -250,8 +252,9 @@ int MainWindow::TwipsPerPixel() const {
 
 bool MainWindow::RestoreGame() {
     if (files_.ProgramFolder.empty()) return false;
-    savePaths_ = ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
-    const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_);
+    savePaths_ = files_.Paths ? *files_.Paths
+                              : ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
+    const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_, std::cerr);
     if (!saved) return false;
 
     // No check that the place is on a screen: the window goes back where it was.
@@ -267,12 +270,27 @@ bool MainWindow::RestoreGame() {
     return true;
 }
 
-void MainWindow::SaveGame() {
-    if (files_.ProgramFolder.empty()) return;
+bool MainWindow::SaveGame(SaveFailureReport report) {
+    if (files_.ProgramFolder.empty()) return false;
     const int twips = TwipsPerPixel();
     const QPoint place = pos();
-    tessaly::SaveGame(SavedGameOf(game_.State, place.x() * twips, place.y() * twips, game_.Lists),
-                      random_, savePaths_);
+    const SavedGame game =
+        SavedGameOf(game_.State, place.x() * twips, place.y() * twips, game_.Lists);
+    for (;;) {
+        const SaveOutcome outcome = tessaly::SaveGame(game, random_, savePaths_);
+        if (outcome.Saved()) {
+            if (!outcome.Reason.empty()) {
+                std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
+                             outcome.SavedTo->c_str());
+            }
+            return true;
+        }
+        std::fputs(FailedSaveLines(outcome.Reason).c_str(), stderr);
+        if (report == SaveFailureReport::ToStderr ||
+            AskAfterFailedSave(this, outcome.Reason) == AfterFailedSave::Discard) {
+            return false;
+        }
+    }
 }
 
 }  // namespace tessaly

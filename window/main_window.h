@@ -11,6 +11,7 @@
 #include "platform/random.h"
 #include "save/save_file.h"
 #include "window/board_input.h"
+#include "window/save_failure_dialog.h"
 
 class QComboBox;
 class QLabel;
@@ -40,9 +41,11 @@ class BoardWidget final : public QFrame {
     QtSurface& surface_;
 };
 
-// Where the game is kept between runs; an empty folder keeps nothing (tests).
+// Where the game is kept between runs; an empty folder keeps nothing (tests). The paths, when
+// given, are those the program chose at start (and locked); otherwise they are chosen here.
 struct GameFiles {
     std::filesystem::path ProgramFolder;
+    std::optional<SavePaths> Paths = std::nullopt;
 };
 
 class MainWindow final : public QWidget {
@@ -52,6 +55,13 @@ class MainWindow final : public QWidget {
 
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
+
+    // Shut-down: a held tile put back, the normal window's place, then the save, with a failure
+    // reported as asked. Runs once; the window's close runs it with AskPlayer.
+    void Unload(SaveFailureReport report);
+    // Saves the game; when no folder takes it, asks the player to retry or discard, or writes
+    // the reason to stderr. True when the game was saved.
+    bool SaveGame(SaveFailureReport report);
 
     Game& CurrentGame() { return game_; }
     BoardWidget* Pict() const { return pict_; }
@@ -68,10 +78,8 @@ class MainWindow final : public QWidget {
 
   private:
     void BuildControls();
-    void Unload();
     void SelectLists(const Settings& lists);
     bool RestoreGame();
-    void SaveGame();
     int TwipsPerPixel() const;
 
     GameFiles files_;
