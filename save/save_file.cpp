@@ -315,9 +315,12 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
 }
 
 fs::path KeptAsideName(const fs::path& file, int attempt) {
-    fs::path name = fs::path(file).concat(".unreadable");
-    if (attempt > 1) name.concat("-" + std::to_string(attempt));
-    return name;
+    std::string suffix = ".unreadable";
+    if (attempt > 1) {
+        suffix += '-';
+        suffix += std::to_string(attempt);
+    }
+    return fs::path(file).concat(suffix);
 }
 
 std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
