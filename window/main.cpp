@@ -1,14 +1,25 @@
 #include <QApplication>
+#include <csignal>
 
+#include "save/save_file.h"
 #include "window/main_window.h"
+#include "window/single_instance.h"
 
 int main(int argc, char* argv[]) {
+    // A file-size limit then makes a save fail cleanly (EFBIG) instead of killing the game.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
-    tessaly::MainWindow window(
-        {std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())});
+    const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
+    const tessaly::SavePaths paths =
+        tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
+    // One copy per save file: a second one shows the first and leaves everything as it was.
+    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
+    if (instance.AnotherCopyAnswered()) return 0;
+    tessaly::MainWindow window({programFolder, paths});
+    instance.RaiseOnRequest(&window);
     window.Load();
     return QApplication::exec();
 }

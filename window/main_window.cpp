@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <cstdio>
+#include <iostream>
 
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
@@ -192,16 +194,16 @@ void MainWindow::Load() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Unload();
+    Unload(SaveFailureReport::AskPlayer);
     event->accept();
 }
 
-void MainWindow::Unload() {
+void MainWindow::Unload(SaveFailureReport report) {
     if (unloaded_) return;
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
-    SaveGame();
+    SaveGame(report);
 }
 
 int MainWindow::TwipsPerPixel() const {
@@ -212,8 +214,9 @@ int MainWindow::TwipsPerPixel() const {
 
 bool MainWindow::RestoreGame() {
     if (files_.ProgramFolder.empty()) return false;
-    savePaths_ = ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
-    const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_);
+    savePaths_ = files_.Paths ? *files_.Paths
+                              : ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
+    const std::optional<SavedGame> saved = tessaly::RestoreGame(savePaths_, std::cerr);
     if (!saved) return false;
     const std::optional<BoardState> board = BoardOf(*saved);
     if (!board) return false;
@@ -227,13 +230,27 @@ bool MainWindow::RestoreGame() {
     return true;
 }
 
-void MainWindow::SaveGame() {
-    if (files_.ProgramFolder.empty()) return;
+bool MainWindow::SaveGame(SaveFailureReport report) {
+    if (files_.ProgramFolder.empty()) return false;
     const int twips = TwipsPerPixel();
     const QPoint place = pos();
-    tessaly::SaveGame(
-        SavedGameOf(play_.game.State, place.x() * twips, place.y() * twips, play_.game.Lists),
-        random_, savePaths_);
+    const SavedGame game =
+        SavedGameOf(play_.game.State, place.x() * twips, place.y() * twips, play_.game.Lists);
+    for (;;) {
+        const SaveOutcome outcome = tessaly::SaveGame(game, random_, savePaths_);
+        if (outcome.Saved()) {
+            if (!outcome.Reason.empty()) {
+                std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
+                             outcome.SavedTo->c_str());
+            }
+            return true;
+        }
+        std::fputs(FailedSaveLines(outcome.Reason).c_str(), stderr);
+        if (report == SaveFailureReport::ToStderr ||
+            AskAfterFailedSave(this, outcome.Reason) == AfterFailedSave::Discard) {
+            return false;
+        }
+    }
 }
 
 }  // namespace tessaly

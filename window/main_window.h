@@ -11,15 +11,18 @@
 #include "save/save_file.h"
 #include "window/board_view.h"
 #include "window/play.h"
+#include "window/save_failure_dialog.h"
 
 class QComboBox;
 class QPushButton;
 
 namespace tessaly {
 
-// Where the game is kept between runs; an empty folder keeps nothing (tests).
+// Where the game is kept between runs; an empty folder keeps nothing (tests). The paths, when
+// given, are those the program chose at start (and locked); otherwise they are chosen here.
 struct GameFiles {
     std::filesystem::path ProgramFolder;
+    std::optional<SavePaths> Paths = std::nullopt;
 };
 
 // The one window: the settings row above the board. Tests find its controls by object name:
@@ -33,6 +36,13 @@ class MainWindow final : public QWidget {
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
 
+    // Shut-down: a held tile put back, the normal window's place, then the save, with a failure
+    // reported as asked. Runs once; the window's close runs it with AskPlayer.
+    void Unload(SaveFailureReport report);
+    // Saves the game; when no folder takes it, asks the player to retry or discard, or writes
+    // the reason to stderr. True when the game was saved.
+    bool SaveGame(SaveFailureReport report);
+
     Play& CurrentPlay() { return play_; }
 
   protected:
@@ -41,13 +51,11 @@ class MainWindow final : public QWidget {
   private:
     void BuildControls();
     void ConnectControls();
-    void Unload();
     // Sets the four lists without running their handlers.
     void ShowLists(const Settings& lists);
     void UseTileSheet(int position);
     void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
-    void SaveGame();
     int TwipsPerPixel() const;
 
     GameFiles files_;

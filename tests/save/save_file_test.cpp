@@ -1,12 +1,25 @@
 #include "save/save_file.h"
 
+#include <fcntl.h>
+#include <gmock/gmock.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "game/puzzle.h"
@@ -69,7 +82,14 @@ class SaveFileTest : public ::testing::Test {
         return FormatSavedGame(g, random);
     }
 
+    // RestoreGame with its lines to stderr kept in log_.
+    std::optional<SavedGame> Restore(SavePaths& paths) {
+        log_.str("");
+        return RestoreGame(paths, log_);
+    }
+
     fs::path root_;
+    std::ostringstream log_;
 };
 
 TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) {
@@ -84,85 +104,109 @@ TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) 
         SaveEnvironment env;
         SavePaths expected;
     } cases[] = {
-        {"writable", Program(), Env(), {{ProgramFile(), UserFile()}, ProgramFile()}},
-        {"installed under /usr",
+        {"writable", Program(), Env(), {{ProgramFile(), UserFile()}, ProgramFile(), UserFile()}},
+        {"installed under /usr: never written, not even as a fallback",
          "/usr/games/../bin",
          Env(),
-         {{UserFile(), "/usr/games/../bin/Tessaly.dat"}, UserFile()}},
-        {"unwritable", unwritable, Env(), {{UserFile(), unwritable / "Tessaly.dat"}, UserFile()}},
+         {{UserFile(), "/usr/games/../bin/Tessaly.dat"}, UserFile(), std::nullopt}},
+        {"unwritable",
+         unwritable,
+         Env(),
+         {{UserFile(), unwritable / "Tessaly.dat"}, UserFile(), unwritable / "Tessaly.dat"}},
         {"a folder named Tessaly.dat in the way",
          root_ / "taken-program",
          Env(),
-         {{UserFile(), root_ / "taken-program" / "Tessaly.dat"}, UserFile()}},
+         {{UserFile(), root_ / "taken-program" / "Tessaly.dat"},
+          UserFile(),
+          root_ / "taken-program" / "Tessaly.dat"}},
         {"no XDG_STATE_HOME",
          unwritable,
          {"", home.string()},
-         {{homeFile, unwritable / "Tessaly.dat"}, homeFile}},
+         {{homeFile, unwritable / "Tessaly.dat"}, homeFile, unwritable / "Tessaly.dat"}},
         {"a relative XDG_STATE_HOME",
          unwritable,
          {"state", home.string()},
-         {{homeFile, unwritable / "Tessaly.dat"}, homeFile}},
-        {"no home at all", unwritable, {"", ""}, {{unwritable / "Tessaly.dat"}, std::nullopt}},
+         {{homeFile, unwritable / "Tessaly.dat"}, homeFile, unwritable / "Tessaly.dat"}},
+        {"no home at all",
+         unwritable,
+         {"", ""},
+         {{unwritable / "Tessaly.dat"}, std::nullopt, unwritable / "Tessaly.dat"}},
+        {"writable, no home at all", Program(), {"", ""}, {{ProgramFile()}, ProgramFile()}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ChooseSavePaths(c.program, c.env), c.expected);
+        const SavePaths paths = ChooseSavePaths(c.program, c.env);
+        EXPECT_EQ(paths, c.expected);
+        EXPECT_EQ(
+            LockFileFor(paths),
+            fs::path(c.expected.WriteTo.value_or(c.expected.ReadOrder.front())).concat(".lock"));
     }
     EXPECT_TRUE(Entries(Program()).empty()) << "the probe must not leave a file behind";
 }
 
 TEST_F(SaveFileTest, SaveGameReplacesTheFileAndRestoreGameReadsItBack) {
-    const SavePaths paths = ChooseSavePaths(Program(), Env());
+    SavePaths paths = ChooseSavePaths(Program(), Env());
     Random random(3);
-    ASSERT_TRUE(SaveGame(Game(1), random, paths));
-    ASSERT_TRUE(SaveGame(Game(2), random, paths));
+    ASSERT_EQ(SaveGame(Game(1), random, paths).SavedTo, ProgramFile());
+    const SaveOutcome second = SaveGame(Game(2), random, paths);
+    EXPECT_EQ(second.SavedTo, ProgramFile());
+    EXPECT_EQ(second.Reason, "");
     EXPECT_EQ(Entries(Program()), std::vector<std::string>{"Tessaly.dat"});
     EXPECT_FALSE(fs::exists(State())) << "the per-user folder is only made when it is needed";
     EXPECT_EQ(ParseSavedGame(Read(ProgramFile())), Game(2));
-    EXPECT_EQ(RestoreGame(paths), Game(2));
+    EXPECT_EQ(Restore(paths), Game(2));
 }
 
 TEST_F(SaveFileTest, AnUnwritableProgramFolderSavesToTheUserStateFolder) {
     SaveEnvironment env = Env();
     env.XdgStateHome = (State() / "deep").string();  // not there yet: made private to the user
-    const SavePaths paths = ChooseSavePaths(Unwritable(), env);
+    SavePaths paths = ChooseSavePaths(Unwritable(), env);
     Random random(3);
-    ASSERT_TRUE(SaveGame(Game(7), random, paths));
+    ASSERT_TRUE(SaveGame(Game(7), random, paths).Saved());
     const fs::path made = State() / "deep" / "tessaly";
     EXPECT_TRUE(fs::is_regular_file(made / "Tessaly.dat"));
     EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all);
-    EXPECT_EQ(RestoreGame(paths), Game(7));
+    EXPECT_EQ(Restore(paths), Game(7));
 }
 
-TEST_F(SaveFileTest, RestoreGameTakesTheFirstFileThatHoldsAGame) {
+TEST_F(SaveFileTest, RestoreGameTakesTheNewestFileThatHoldsAGame) {
+    const auto now = fs::file_time_type::clock::now();
     const struct {
         const char* name;
         bool programWritable;
         std::optional<std::string> programFile;  // nullopt: a folder named Tessaly.dat
         std::string userFile;
+        int userAgeSeconds;  // the program file's is 10 s
         std::optional<SavedGame> expected;
     } cases[] = {
-        {"the program folder's game first", true, FileOf(Game(1)), FileOf(Game(2)), Game(1)},
-        {"an empty file in the program folder", true, "", FileOf(Game(2)), Game(2)},
-        {"no file in the program folder", true, "missing", FileOf(Game(2)), Game(2)},
-        {"a folder in its place", true, std::nullopt, FileOf(Game(2)), Game(2)},
-        {"the per-user game first when it is the one written", false, FileOf(Game(1)),
-         FileOf(Game(2)), Game(2)},
-        {"no game anywhere", true, "garbage", "", std::nullopt},
+        {"the program folder's game when newer", true, FileOf(Game(1)), FileOf(Game(2)), 20,
+         Game(1)},
+        {"the per-user game when newer: it took a save the program folder refused", true,
+         FileOf(Game(1)), FileOf(Game(2)), 5, Game(2)},
+        {"the first when both are as new", true, FileOf(Game(1)), FileOf(Game(2)), 10, Game(1)},
+        {"the first when both are as new, per-user first", false, FileOf(Game(1)), FileOf(Game(2)),
+         10, Game(2)},
+        {"an empty file in the program folder", true, "", FileOf(Game(2)), 20, Game(2)},
+        {"no file in the program folder", true, "missing", FileOf(Game(2)), 20, Game(2)},
+        {"a folder in its place", true, std::nullopt, FileOf(Game(2)), 20, Game(2)},
+        {"no game anywhere", true, "garbage", "", 20, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(ProgramFile());
+        fs::remove_all(Program());
         fs::remove_all(State());
+        fs::create_directory(Program());
         if (!c.programFile) {
             fs::create_directory(ProgramFile());
         } else if (*c.programFile != "missing") {
             Write(ProgramFile(), *c.programFile);
+            fs::last_write_time(ProgramFile(), now - std::chrono::seconds(10));
         }
         Write(UserFile(), c.userFile);
+        fs::last_write_time(UserFile(), now - std::chrono::seconds(c.userAgeSeconds));
         SavePaths paths = ChooseSavePaths(Program(), Env());
-        if (!c.programWritable) paths = {{UserFile(), ProgramFile()}, UserFile()};
-        EXPECT_EQ(RestoreGame(paths), c.expected);
+        if (!c.programWritable) paths = {{UserFile(), ProgramFile()}, UserFile(), ProgramFile()};
+        EXPECT_EQ(Restore(paths), c.expected);
     }
 }
 
@@ -179,14 +223,18 @@ TEST_F(SaveFileTest, AFailedWriteLeavesThePreviousGameIntact) {
     small.rlim_cur = 100;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     Random random(3);
-    const bool saved_ok = SaveGame(Game(2), random, paths);
+    const SaveOutcome outcome = SaveGame(Game(2), random, paths);
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, oldHandler);
 
-    EXPECT_FALSE(saved_ok);
+    EXPECT_FALSE(outcome.Saved());
+    EXPECT_EQ(outcome.Reason, ProgramFile().string() + ": File too large\n" + UserFile().string() +
+                                  ": File too large");
     EXPECT_EQ(Read(ProgramFile()), previous);
     EXPECT_EQ(Entries(Program()), std::vector<std::string>{"Tessaly.dat"});
-    EXPECT_FALSE(WriteFileAtomically(root_ / "missing" / "Tessaly.dat", previous));
+    EXPECT_EQ(Entries(UserFile().parent_path()), std::vector<std::string>{});
+    EXPECT_EQ(WriteFileAtomically(root_ / "missing" / "Tessaly.dat", previous),
+              std::errc::no_such_file_or_directory);
 }
 
 TEST_F(SaveFileTest, SaveGameRefusesAGameItCouldNotRestoreAndKeepsThePreviousOne) {
@@ -195,19 +243,449 @@ TEST_F(SaveFileTest, SaveGameRefusesAGameItCouldNotRestoreAndKeepsThePreviousOne
     SavedGame broken = Game(2);
     broken.Lists.Width = 7;
     test::ScriptedRandom random({}, Random(1));
-    EXPECT_FALSE(SaveGame(broken, random, ChooseSavePaths(Program(), Env())));
+    EXPECT_FALSE(SaveGame(broken, random, ChooseSavePaths(Program(), Env())).Saved());
     EXPECT_EQ(random.Drawn(), 0u);
     EXPECT_EQ(Read(ProgramFile()), previous);
-    EXPECT_FALSE(SaveGame(Game(2), random, SavePaths{{ProgramFile()}, std::nullopt}));
+    const SaveOutcome nowhere = SaveGame(Game(2), random, SavePaths{{ProgramFile()}, std::nullopt});
+    EXPECT_FALSE(nowhere.Saved());
+    EXPECT_THAT(nowhere.Reason, ::testing::HasSubstr("neither XDG_STATE_HOME nor HOME"));
 }
 
 TEST_F(SaveFileTest, AnOversizedFileIsNoSavedGame) {
     const std::string padded = FileOf(Game(1)) + std::string(kMaxSavedGameBytes, '\n');
     ASSERT_TRUE(ParseSavedGame(padded).has_value());
     Write(ProgramFile(), padded);
-    EXPECT_FALSE(RestoreGame(ChooseSavePaths(Program(), Env())).has_value());
-    EXPECT_FALSE(ReadFile(ProgramFile(), kMaxSavedGameBytes).has_value());
     EXPECT_EQ(ReadFile(ProgramFile(), 2 * kMaxSavedGameBytes), padded);
+    SavePaths paths = ChooseSavePaths(Program(), Env());
+    EXPECT_FALSE(Restore(paths).has_value());
+    EXPECT_EQ(Read(ProgramFile().concat(".unreadable")), padded);
+    EXPECT_FALSE(ReadFile(ProgramFile().concat(".unreadable"), kMaxSavedGameBytes).has_value());
+}
+
+// Lines of a file text, each without its CR LF.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST_F(SaveFileTest, AnUnreadableFileIsKeptAsideBeforeAFreshGameIsSavedOverIt) {
+    const std::string good = FileOf(Game(1));
+    const size_t line20 = [&] {
+        size_t at = 0;
+        for (int i = 0; i < 19; ++i)
+            at = good.find('\n', at) + 1;
+        return at;
+    }();
+    std::string tab = good;
+    tab.insert(good.find(',', good.find('\n')) + 1, "\t");
+    // The dealt game with one thing that play could never make, in a file of good form.
+    const auto spoiled = [](auto&& spoil) {
+        SavedGame g = Game(1);
+        spoil(g);
+        return FileOf(g);
+    };
+    const auto first = [](const SavedGame& g, CellKind kind) {
+        for (int i = 0;; ++i) {
+            if (g.Kind(i % 14, i / 14) == static_cast<int16_t>(kind))
+                return std::pair{i % 14, i / 14};
+        }
+    };
+    const auto setKind = [&](CellKind of, CellKind to) {
+        return spoiled([&](SavedGame& g) {
+            const auto [x, y] = first(g, of);
+            g.Kind(x, y) = static_cast<int16_t>(to);
+        });
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"a tile on a tally", setKind(CellKind::Tally, CellKind::Tile)},
+        {"a Floor cell in the play area", setKind(CellKind::Hole, CellKind::Floor)},
+        {"a Hole outside the frame", setKind(CellKind::Floor, CellKind::Hole)},
+        {"a tally where a clue belongs", setKind(CellKind::Clue, CellKind::Tally)},
+        {"a corner missing", setKind(CellKind::Corner, CellKind::Floor)},
+        {"a number in a hole", spoiled([&](SavedGame& g) {
+             const auto [x, y] = first(g, CellKind::Hole);
+             g.Num(x, y) = 4;
+         })},
+        {"a clue off its answer", spoiled([&](SavedGame& g) {
+             const auto [x, y] = first(g, CellKind::Clue);
+             g.Num(x, y) = static_cast<int16_t>(g.Num(x, y) - 1);
+         })},
+        {"a width that disagrees with the grids", spoiled([](SavedGame& g) { g.Lists.Width = 5; })},
+        {"a tab after a hand edit", tab},
+        {"a byte-order mark", "\xEF\xBB\xBF" + good},
+        {"a missing line", good.substr(0, line20) + good.substr(good.find('\n', line20) + 1)},
+        {"a truncated copy", good.substr(0, good.size() / 2)},
+        {"a list position outside its list", "0,0,4,0,7,0," + good.substr(good.find('\r'))},
+        {"an empty file", ""},
+    };
+    const fs::path kept = ProgramFile().concat(".unreadable");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Program());
+        Write(ProgramFile(), c.bytes);
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        const SavePaths chosen = paths;
+        EXPECT_EQ(Restore(paths), std::nullopt);
+        EXPECT_EQ(paths, chosen);
+        EXPECT_EQ(log_.str(), "tessaly: " + ProgramFile().string() +
+                                  " could not be read; kept as " + kept.string() + "\n");
+        Random random(5);
+        EXPECT_EQ(SaveGame(Game(2), random, paths).SavedTo, ProgramFile());
+        EXPECT_EQ(Read(kept), c.bytes);
+        EXPECT_EQ(ParseSavedGame(Read(ProgramFile())), Game(2));
+    }
+}
+
+TEST_F(SaveFileTest, KeptFilesReplaceNoEarlierOneAndALinkIsKeptAsALink) {
+    const fs::path kept = ProgramFile().concat(".unreadable");
+    Write(kept, "first");
+    Write(fs::path(kept).concat("-2"), "second");
+    Write(ProgramFile(), "third");
+    // The per-user file is a link to a broken file elsewhere: the link is what moves.
+    Write(root_ / "elsewhere" / "real.dat", "fourth");
+    fs::create_directories(UserFile().parent_path());
+    fs::create_symlink(root_ / "elsewhere" / "real.dat", UserFile());
+
+    SavePaths paths = ChooseSavePaths(Program(), Env());
+    EXPECT_EQ(Restore(paths), std::nullopt);
+    EXPECT_EQ(Read(kept), "first");
+    EXPECT_EQ(Read(fs::path(kept).concat("-2")), "second");
+    EXPECT_EQ(Read(fs::path(kept).concat("-3")), "third");
+    const fs::path keptLink = UserFile().concat(".unreadable");
+    EXPECT_TRUE(fs::is_symlink(keptLink));
+    EXPECT_EQ(fs::read_symlink(keptLink), root_ / "elsewhere" / "real.dat");
+    EXPECT_EQ(Read(root_ / "elsewhere" / "real.dat"), "fourth");
+    EXPECT_EQ(LinesOf(log_.str()).size(), 2u);
+
+    // Beside a good game, a broken one in the other folder is kept aside all the same: a save
+    // that falls back to that folder must not land on it.
+    Write(ProgramFile(), FileOf(Game(1)));
+    Write(UserFile(), "fifth");
+    EXPECT_EQ(Restore(paths), Game(1));
+    EXPECT_EQ(Read(fs::path(UserFile()).concat(".unreadable-2")), "fifth");
+    EXPECT_FALSE(fs::exists(UserFile()));
+}
+
+// The uid and gid of "nobody", whom permission bits bind.
+std::pair<uid_t, gid_t> Nobody() {
+    const passwd* entry = ::getpwnam("nobody");
+    return entry ? std::pair{entry->pw_uid, entry->pw_gid} : std::pair{65534u, 65534u};
+}
+
+// Hands a path to the child that RunInChild runs as nobody, when this process is root.
+void GiveToChild(const fs::path& path) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), Nobody().first, Nobody().second), 0);
+    }
+}
+
+// Runs `body` in a forked child and returns what it returned. As root, the child first becomes
+// nobody (permission bits do not bind root), unless it is to stay root to mount a file system.
+std::string RunInChild(const std::function<std::string()>& body, bool asNobody = true) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        std::string result;
+        try {
+            if (asNobody && ::geteuid() == 0) {
+                const auto [uid, gid] = Nobody();
+                if (::setgroups(0, nullptr) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+                    ::setresuid(uid, uid, uid) != 0) {
+                    throw std::runtime_error("could not become nobody");
+                }
+            }
+            result = body();
+        } catch (const std::exception& e) {
+            result = std::string("child failed: ") + e.what();
+        }
+        [[maybe_unused]] const auto written = ::write(pipeEnds[1], result.data(), result.size());
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    std::string result;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, n);
+    ::close(pipeEnds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return result;
+}
+
+// A private tmpfs of 64 KiB on `folder`, seen only by this (child) process: as root a mount
+// namespace of its own, otherwise a user namespace too.
+void MountSmallFileSystem(const fs::path& folder) {
+    if (::geteuid() == 0) {
+        if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare: no mount namespace");
+    } else {
+        const uid_t uid = ::getuid();
+        const gid_t gid = ::getgid();
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
+            throw std::runtime_error("unshare: no user namespace for a private tmpfs");
+        }
+        std::ofstream("/proc/self/setgroups") << "deny";
+        std::ofstream("/proc/self/uid_map") << uid << ' ' << uid << " 1";
+        std::ofstream("/proc/self/gid_map") << gid << ' ' << gid << " 1";
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k,mode=0777") != 0) {
+        throw std::runtime_error(std::string("mount tmpfs: ") + std::strerror(errno));
+    }
+}
+
+// Fills the file system that holds `folder` to the last byte.
+void Fill(const fs::path& folder) {
+    const int fd = ::open((folder / "filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const std::string block(512, 'x');
+    while (fd >= 0 && ::write(fd, block.data(), block.size()) > 0) {
+    }
+    if (fd >= 0) ::close(fd);
+}
+
+TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
+    enum class StateFolder { Writable, InsideAFile, Unset };
+    enum class During { Nothing, ProgramReadOnly, ProgramWritable, FileSizeLimit };
+    enum class Lands { Program, User, Nowhere };
+    const struct {
+        const char* name;
+        bool programReadOnlyAtStart;
+        bool fullDisk;  // the program folder on a full file system
+        StateFolder state;
+        During during;  // what happens between start and close
+        Lands lands;
+        std::vector<std::string> reasons;  // one line per folder that failed
+    } cases[] = {
+        {"program folder made read-only while playing",
+         false,
+         false,
+         StateFolder::Writable,
+         During::ProgramReadOnly,
+         Lands::User,
+         {"Permission denied"}},
+        {"state folder unwritable, the program folder writable again",
+         true,
+         false,
+         StateFolder::InsideAFile,
+         During::ProgramWritable,
+         Lands::Program,
+         {"Not a directory"}},
+        {"state folder unwritable and program folder read-only",
+         true,
+         false,
+         StateFolder::InsideAFile,
+         During::Nothing,
+         Lands::Nowhere,
+         {"Not a directory", "Permission denied"}},
+        {"HOME unset and program folder made read-only",
+         false,
+         false,
+         StateFolder::Unset,
+         During::ProgramReadOnly,
+         Lands::Nowhere,
+         {"Permission denied"}},
+        {"a full file system",
+         false,
+         true,
+         StateFolder::Writable,
+         During::Nothing,
+         Lands::User,
+         {"No space left on device"}},
+        {"a file-size limit",
+         false,
+         false,
+         StateFolder::Writable,
+         During::FileSizeLimit,
+         Lands::Nowhere,
+         {"File too large", "File too large"}},
+    };
+    const std::string previous = FileOf(Game(1));
+    Write(root_ / "plain-file", "");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(State());
+        fs::remove_all(Program());
+        fs::create_directory(Program());
+        fs::create_directory(State());
+        fs::permissions(root_,
+                        fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+        GiveToChild(Program());
+        GiveToChild(State());
+        const SaveEnvironment env =
+            c.state == StateFolder::Writable ? Env()
+            : c.state == StateFolder::InsideAFile
+                ? SaveEnvironment{(root_ / "plain-file" / "state").string(), ""}
+                : SaveEnvironment{"", ""};
+        const std::string report = RunInChild(
+            [&] {
+                if (c.fullDisk) MountSmallFileSystem(Program());
+                Write(ProgramFile(), previous);
+                if (c.fullDisk) Fill(Program());
+                if (c.programReadOnlyAtStart)
+                    fs::permissions(Program(), fs::perms::owner_read | fs::perms::owner_exec);
+                const SavePaths paths = ChooseSavePaths(Program(), env);
+                if (c.during == During::ProgramReadOnly) {
+                    fs::permissions(Program(), fs::perms::owner_read | fs::perms::owner_exec);
+                } else if (c.during == During::ProgramWritable) {
+                    fs::permissions(Program(), fs::perms::owner_all);
+                } else if (c.during == During::FileSizeLimit) {
+                    std::signal(SIGXFSZ, SIG_IGN);
+                    const rlimit small{100, RLIM_INFINITY};
+                    ::setrlimit(RLIMIT_FSIZE, &small);
+                }
+                Random random(8);
+                const SaveOutcome outcome = SaveGame(Game(2), random, paths);
+                std::string out = outcome.SavedTo == ProgramFile() ? "Program"
+                                  : outcome.SavedTo == UserFile()  ? "User"
+                                  : outcome.SavedTo                ? outcome.SavedTo->string()
+                                                                   : "Nowhere";
+                out += "\n";
+                out += Read(ProgramFile()) == previous ? "old file intact" : "old file replaced";
+                out += "\n";
+                for (const fs::path& folder : {Program(), UserFile().parent_path()}) {
+                    std::error_code ec;
+                    for (auto it = fs::directory_iterator(folder, ec);
+                         !ec && it != fs::directory_iterator(); ++it) {
+                        if (it->path().extension() == ".tmp")
+                            out += "left " + it->path().string() + "\n";
+                    }
+                }
+                return out + outcome.Reason;
+            },
+            !c.fullDisk);
+        const std::vector<std::string> lines = LinesOf(report);
+        ASSERT_GE(lines.size(), 2u) << report;
+        const char* landed[] = {"Program", "User", "Nowhere"};
+        EXPECT_EQ(lines[0], landed[static_cast<int>(c.lands)]) << report;
+        EXPECT_EQ(lines[1], c.lands == Lands::Program ? "old file replaced" : "old file intact");
+        const std::vector<std::string> reasons(lines.begin() + 2, lines.end());
+        ASSERT_EQ(reasons.size(), c.reasons.size()) << report;
+        for (size_t i = 0; i < reasons.size(); ++i) {
+            EXPECT_THAT(reasons[i], ::testing::EndsWith(": " + c.reasons[i]));
+        }
+        if (c.lands == Lands::User) {
+            EXPECT_EQ(ParseSavedGame(Read(UserFile())), Game(2));
+        } else if (c.lands == Lands::Program) {
+            EXPECT_EQ(ParseSavedGame(Read(ProgramFile())), Game(2));
+        }
+        fs::permissions(Program(), fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
+TEST_F(SaveFileTest, AFileThatCanBeNeitherReadNorKeptAsideIsNeverSavedOver) {
+    fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    Write(ProgramFile(), "broken");
+    GiveToChild(Program());
+    fs::create_directory(State());
+    GiveToChild(State());
+    const std::string report = RunInChild([&] {
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        fs::permissions(Program(), fs::perms::owner_read | fs::perms::owner_exec);
+        std::ostringstream log;
+        const bool restored = RestoreGame(paths, log).has_value();
+        fs::permissions(Program(), fs::perms::owner_all);  // writable again by the close
+        Random random(1);
+        const SaveOutcome outcome = SaveGame(Game(2), random, paths);
+        return std::string(restored ? "restored\n" : "fresh\n") + log.str() +
+               (outcome.SavedTo ? outcome.SavedTo->string() : "nowhere");
+    });
+    EXPECT_EQ(report, "fresh\ntessaly: " + ProgramFile().string() +
+                          " could not be read, nor kept aside (Permission denied); no game will be "
+                          "saved over it\n" +
+                          UserFile().string());
+    EXPECT_EQ(Read(ProgramFile()), "broken");
+    EXPECT_EQ(ParseSavedGame(Read(UserFile())), Game(2));
+}
+
+TEST_F(SaveFileTest, ALinkIsWrittenThroughToItsTargetAndTheFileKeepsItsMode) {
+    const fs::path elsewhere = root_ / "elsewhere";
+    const fs::path real = elsewhere / "real.dat";
+    const struct {
+        const char* name;
+        std::vector<fs::path> links;    // Tessaly.dat, then each link's target in turn
+        std::optional<fs::perms> mode;  // of an existing file; nullopt: none yet
+        fs::perms expected;
+    } cases[] = {
+        {"a relative link to a 0600 file",
+         {"../elsewhere/real.dat"},
+         fs::perms(0600),
+         fs::perms(0600)},
+        {"a chain of two links",
+         {elsewhere / "middle.dat", "real.dat"},
+         fs::perms(0640),
+         fs::perms(0640)},
+        {"a link to a file not there yet", {real}, std::nullopt, fs::perms(0640)},
+        {"a plain 0604 file", {}, fs::perms(0604), fs::perms(0604)},
+        {"a new plain file", {}, std::nullopt, fs::perms(0640)},
+    };
+    const mode_t umask = ::umask(027);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Program());
+        fs::remove_all(elsewhere);
+        fs::create_directories(Program());
+        fs::create_directories(elsewhere);
+        fs::path link = ProgramFile();
+        for (const fs::path& target : c.links) {
+            fs::create_symlink(target, link);
+            link = target.is_absolute() ? target : link.parent_path() / target;
+        }
+        const fs::path file = c.links.empty() ? ProgramFile() : real;
+        if (c.mode) {
+            Write(file, FileOf(Game(1)));
+            fs::permissions(file, *c.mode);
+        }
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        Random random(2);
+        ASSERT_EQ(SaveGame(Game(2), random, paths).SavedTo, ProgramFile());
+        if (!c.links.empty()) {
+            EXPECT_TRUE(fs::is_symlink(ProgramFile()));
+            EXPECT_EQ(fs::read_symlink(ProgramFile()), c.links.front());
+        }
+        EXPECT_EQ(fs::status(file).permissions(), c.expected);
+        EXPECT_EQ(ParseSavedGame(Read(file)), Game(2));
+        EXPECT_EQ(Restore(paths), Game(2));
+        for (const fs::path& folder : {Program(), elsewhere}) {
+            for (const auto& name : Entries(folder))
+                EXPECT_FALSE(name.ends_with(".tmp")) << name;
+        }
+    }
+    ::umask(umask);
+}
+
+TEST_F(SaveFileTest, TemporaryFilesOfDeadProcessesGoAndNoneIsInTheWay) {
+    const pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string own = std::to_string(::getpid());
+    const std::string gone = std::to_string(dead);
+    std::vector<std::string> kept = {"Tessaly.dat", "Tessaly.dat.1.0badf00d.tmp",
+                                     "Tessaly.dat.lock", "Tessaly.dat.x.tmp", "notes.tmp"};
+    const std::vector<std::string> leftovers = {"Tessaly.dat." + gone + ".0badf00d.tmp",
+                                                "Tessaly.dat." + gone + "-3.tmp"};
+    for (const auto& name : kept)
+        Write(Program() / name, "");
+    for (const auto& name : leftovers)
+        Write(Program() / name, "");
+    // An earlier process with this one's id left many: they once made the folder look full.
+    for (int n = 0; n < 100; ++n)
+        Write(Program() / ("Tessaly.dat." + own + "-" + std::to_string(n) + ".tmp"), "");
+
+    const SavePaths paths = ChooseSavePaths(Program(), Env());
+    ASSERT_EQ(paths.WriteTo, ProgramFile());
+    Random random(4);
+    ASSERT_TRUE(SaveGame(Game(2), random, paths).Saved());
+    std::vector<std::string> left = Entries(Program());
+    std::sort(left.begin(), left.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(left, kept);
 }
 
 }  // namespace

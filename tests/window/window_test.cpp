@@ -1,16 +1,23 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 
 #include "game/puzzle.h"
+#include "save/save_file.h"
 #include "tests/support/deals.h"
 #include "window/main_window.h"
 
@@ -312,6 +319,10 @@ class SavedGameTest : public ::testing::Test {
         return window;
     }
 
+    static void WriteFile(const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(file, std::ios::binary) << text;
+    }
+
     static void DragOnBoard(MainWindow& w, QPoint from, QPoint to) {
         const QPoint inset = Find(w, "boardView")->contentsRect().topLeft();
         QTest::mousePress(Find(w, "boardView"), Qt::LeftButton, {}, from + inset);
@@ -395,19 +406,122 @@ TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     EXPECT_EQ(second->CurrentPlay().game.State.Num, solved.Num);
 }
 
-TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
-    for (const char* contents : {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"}) {
-        {
-            std::FILE* f = std::fopen((folder / "Tessaly.dat").c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fputs(contents, f);
-            std::fclose(f);
-        }
+TEST_F(SavedGameTest, AnUnreadableFileIsKeptAndAFreshGameIsSavedBesideIt) {
+    const char* const kept[] = {"Tessaly.dat.unreadable", "Tessaly.dat.unreadable-2",
+                                "Tessaly.dat.unreadable-3"};
+    const char* const contents[] = {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(contents[i]);
+        WriteFile(folder / "Tessaly.dat", contents[i]);
         auto window = Run();
-        EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9") << contents;
-        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5) << contents;
-        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole) << contents;
+        EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9");
+        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5);
+        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole);
+        EXPECT_EQ(ReadFile(folder / kept[i], 100), contents[i]);
+        window->close();
+        EXPECT_EQ(ReadFile(folder / kept[i], 100), contents[i]);
+        const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_TRUE(ParseSavedGame(*saved).has_value());
     }
+}
+
+// Answers the box that a failed save shows, while it is shown.
+class FailedSaveBox {
+  public:
+    // `answer` runs on each box and returns the button to click.
+    explicit FailedSaveBox(std::function<QMessageBox::StandardButton(QMessageBox&)> answer)
+        : answer_(std::move(answer)) {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || box == answered_) return;
+            answered_ = box;
+            ++shown;
+            QTest::mouseClick(box->button(answer_(*box)), Qt::LeftButton);
+        });
+        timer_.start();
+    }
+
+    int shown = 0;
+
+  private:
+    std::function<QMessageBox::StandardButton(QMessageBox&)> answer_;
+    QPointer<QMessageBox> answered_;
+    QTimer timer_;
+};
+
+// The program folder refuses the game (a folder stands where the file goes) and so does the
+// state folder (XDG_STATE_HOME runs through a plain file).
+class FailedSaveTest : public SavedGameTest {
+  protected:
+    FailedSaveTest() {
+        WriteFile(folder / "plain", "");
+        ::setenv("XDG_STATE_HOME", (folder / "plain" / "state").c_str(), 1);
+    }
+    void BreakBothFolders() { std::filesystem::create_directory(folder / "Tessaly.dat"); }
+    std::string Reason() const {
+        return (folder / "Tessaly.dat").string() + ": Is a directory\n\n" +
+               (folder / "plain" / "state" / "tessaly" / "Tessaly.dat").string() +
+               ": Not a directory";
+    }
+};
+
+TEST_F(FailedSaveTest, RetryAfterTheFolderIsMendedSavesTheGame) {
+    auto window = Run();
+    Find<QComboBox>(*window, "widthList")->setCurrentIndex(4);
+    BreakBothFolders();
+    bool visibleWhileAsked = false;
+    FailedSaveBox box([&](QMessageBox& shown) {
+        visibleWhileAsked = window->isVisible();
+        EXPECT_EQ(shown.text(), "The game could not be saved.");
+        EXPECT_THAT(shown.informativeText().toStdString(), ::testing::StartsWith(Reason()));
+        EXPECT_TRUE(shown.button(QMessageBox::Discard));
+        std::filesystem::remove(folder / "Tessaly.dat");
+        return QMessageBox::Retry;
+    });
+    window->close();
+    EXPECT_EQ(box.shown, 1);
+    EXPECT_TRUE(visibleWhileAsked);
+    EXPECT_FALSE(window->isVisible());
+    const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(ParseSavedGame(*saved)->Lists.Width, 4);
+}
+
+TEST_F(FailedSaveTest, DiscardClosesWithoutSavingAndRetryAsksAgain) {
+    auto window = Run();
+    BreakBothFolders();
+    FailedSaveBox box(
+        [&](QMessageBox&) { return box.shown < 3 ? QMessageBox::Retry : QMessageBox::Discard; });
+    window->close();
+    EXPECT_EQ(box.shown, 3);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "Tessaly.dat"));
+}
+
+TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
+    auto window = Run();
+    BreakBothFolders();
+    FailedSaveBox box([](QMessageBox&) { return QMessageBox::Discard; });
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    std::FILE* log = std::tmpfile();
+    ::dup2(::fileno(log), 2);
+    const bool ok = window->SaveGame(SaveFailureReport::ToStderr);
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    std::rewind(log);
+    std::string text(4096, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), log));
+    std::fclose(log);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(box.shown, 0);
+    EXPECT_EQ(text, "tessaly: the game could not be saved: " + (folder / "Tessaly.dat").string() +
+                        ": Is a directory\ntessaly: the game could not be saved: " +
+                        (folder / "plain" / "state" / "tessaly" / "Tessaly.dat").string() +
+                        ": Not a directory\n");
 }
 
 }  // namespace

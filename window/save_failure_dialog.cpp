@@ -1,0 +1,45 @@
+#include "window/save_failure_dialog.h"
+
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPushButton>
+#include <algorithm>
+#include <string_view>
+
+namespace tessaly {
+
+AfterFailedSave AskAfterFailedSave(QWidget* parent, const std::string& reason) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Tessaly"),
+                    QStringLiteral("The game could not be saved."),
+                    QMessageBox::Retry | QMessageBox::Discard, parent);
+    box.setObjectName(QStringLiteral("saveFailedBox"));
+    box.setTextFormat(Qt::PlainText);
+    // One paragraph per folder tried: a long path then wraps on its own.
+    QString why = QString::fromStdString(reason);
+    why.replace(QLatin1Char('\n'), QStringLiteral("\n\n"));
+    box.setInformativeText(why + QStringLiteral("\n\nRetry once the folder can take it again, or "
+                                                "Discard to close without saving this game."));
+    box.setDefaultButton(QMessageBox::Retry);
+    // Wide enough for a path of a usual length on one line.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        grid->addItem(new QSpacerItem(400, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
+    // A box that could not be shown (the program is already quitting) cannot ask for a retry.
+    return box.exec() == QMessageBox::Retry ? AfterFailedSave::Retry : AfterFailedSave::Discard;
+}
+
+std::string FailedSaveLines(const std::string& reason) {
+    std::string lines;
+    std::string_view rest = reason;
+    while (!rest.empty()) {
+        const size_t end = std::min(rest.find('\n'), rest.size());
+        lines += "tessaly: the game could not be saved: ";
+        lines += rest.substr(0, end);
+        lines += '\n';
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    return lines;
+}
+
+}  // namespace tessaly
