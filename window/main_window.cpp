@@ -60,6 +60,29 @@ QComboBox* MakeList(QWidget* parent, const auto& items, int x, int width) {
     return list;
 }
 
+// The settings row's boxes have fixed sizes, so the row has a font of its own in a fixed pixel
+// size, every property set, so that neither the desktop's font nor the style can change it.
+QFont SettingsRowFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    font.setFixedPitch(false);
+    font.setKerning(true);
+    font.setStyleHint(QFont::SansSerif);
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setStyleName(QString());
+    font.setStretch(QFont::Unstretched);
+    font.setCapitalization(QFont::MixedCase);
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setWordSpacing(0);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
+}
+
 QLabel* MakeLabel(QWidget* parent, const char* caption, QWidget* buddy, int x, int width) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setBuddy(buddy);
@@ -142,6 +165,7 @@ void MainWindow::BuildControls() {
 
     frMain_ = new QWidget(this);
     frMain_->setGeometry((width() - kFrameWidth) / 2, 0, kFrameWidth, kFrameHeight);
+    frMain_->setFont(SettingsRowFont());  // inherited by every control of the row
 
     cmType_ = MakeList(frMain_, kTypeItems, 8, 41);
     cmNum_ = MakeList(frMain_, kNumberItems, 56, 49);
