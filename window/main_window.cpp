@@ -13,6 +13,7 @@
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
+#include "window/help_window.h"
 
 namespace tessaly {
 
@@ -230,6 +231,15 @@ void MainWindow::BuildControls() {
     }
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cbEnd_,
             &QPushButton::click);
+
+    // F1 shows the help beside the board, made once; the game and a held tile stay as they are.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        auto* help = findChild<HelpWindow*>();
+        if (!help) help = new HelpWindow(this);
+        help->show();
+        help->raise();
+        help->activateWindow();
+    });
 }
 
 void MainWindow::Load() {
