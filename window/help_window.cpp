@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <array>
+#include <string>
 
 #include "platform/fonts.h"
 #include "platform/qt_surface.h"
@@ -39,42 +40,32 @@ const QUrl kPictureUrl(QStringLiteral("tessaly-help:picture"));
 // clues and tallies (red below zero, black at zero, blue above) and one tile still outside.
 QImage GamePicture(const std::array<QImage, kThemeCount>& sheets, double ratio) {
     QtSurface surface(sheets, ratio);
-    struct Cell {
-        int x, y, sprite, number;  // number: printed on a clue or tally
+    // Row by row: "." floor, "+" a corner, "o" an empty play-area cell, "t" and a digit a tile,
+    // a number a clue (top row, left column) or a tally. The answer is 1 2 / 3 1: the left
+    // column is done, a 2 stands where a 1 belongs, and the last 1 waits outside.
+    const char* const grid[4][6] = {
+        {".", "+", "-4", "-3", "+", "."},
+        {".", "-3", "t1", "o", "-2", "t1"},
+        {".", "-4", "t3", "t2", "1", "."},
+        {".", "+", "0", "-1", "+", "."},
     };
-    constexpr int kNone = 99;
-    // Answer 1 2 / 3 1; placed so far: 1 and 3 in the left column, a 2 where a 1 belongs.
-    const Cell cells[] = {
-        {1, 0, kCornerSprite, kNone},
-        {2, 0, kFaceSprite, -4},
-        {3, 0, kFaceSprite, -3},
-        {4, 0, kCornerSprite, kNone},
-        {1, 1, kFaceSprite, -3},
-        {2, 1, 1, kNone},
-        {3, 1, kHoleSprite, kNone},
-        {4, 1, kFaceSprite, -2},
-        {1, 2, kFaceSprite, -4},
-        {2, 2, 3, kNone},
-        {3, 2, 2, kNone},
-        {4, 2, kFaceSprite, 1},
-        {1, 3, kCornerSprite, kNone},
-        {2, 3, kFaceSprite, 0},
-        {3, 3, kFaceSprite, -1},
-        {4, 3, kCornerSprite, kNone},
-        {5, 1, 1, kNone},
-    };
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 6; ++x)
-            surface.CopySprite(0, kFloorSprite, 32 * x, 32 * y);
-    for (const Cell& c : cells) {
-        surface.CopySprite(0, c.sprite, 32 * c.x, 32 * c.y);
-        if (c.number == kNone) continue;
-        // Clues (top row, left column) are black; tallies take the colour of their sign.
-        const bool clue = c.y == 0 || c.x == 1;
-        const uint32_t colour = clue || c.number == 0 ? kBlack : c.number < 0 ? kRed : kBlue;
-        const std::string text = std::to_string(c.number);
-        PrintCentered(surface, text, kNumberPoints, colour, static_cast<int16_t>(32 * c.x + 16),
-                      static_cast<int16_t>(32 * c.y + 16));
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 6; ++x) {
+            const std::string cell = grid[y][x];
+            const int sprite = cell == "."      ? kFloorSprite
+                               : cell == "+"    ? kCornerSprite
+                               : cell == "o"    ? kHoleSprite
+                               : cell[0] == 't' ? cell[1] - '0'
+                                                : kFaceSprite;
+            surface.CopySprite(0, sprite, 32 * x, 32 * y);
+            if (sprite != kFaceSprite) continue;
+            // Clues print black; tallies red below zero, black at zero, blue above.
+            const int number = std::stoi(cell);
+            const bool clue = y == 0 || x == 1;
+            const uint32_t colour = clue || number == 0 ? kBlack : number < 0 ? kRed : kBlue;
+            PrintCentered(surface, cell, kNumberPoints, colour, static_cast<int16_t>(32 * x + 16),
+                          static_cast<int16_t>(32 * y + 16));
+        }
     }
     const int side = static_cast<int>(32 * ratio);
     QImage picture = surface.Image().copy(0, 0, 6 * side, 4 * side);

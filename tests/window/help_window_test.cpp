@@ -121,6 +121,17 @@ TEST_F(HelpWindowTest, ThePageExplainsEveryActionAndShowsTheTileSheets) {
         }
     }
     EXPECT_TRUE(Help()->Text()->toHtml().contains(HelpWindow::SpriteName(3, 9)));
+
+    // The picture of a game in progress is drawn from set A's sheet: its tile 3 and a hole.
+    const QImage picture =
+        document
+            ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("tessaly-help:picture")))
+            .value<QImage>()
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(192, 128));
+    const QImage cream = LoadTileSheet(0);
+    EXPECT_EQ(picture.copy(64, 64, 32, 32), cream.copy(32 * 3, 0, 32, 32));
+    EXPECT_EQ(picture.copy(96, 32, 32, 32), cream.copy(32 * 11, 0, 32, 32));
 }
 
 }  // namespace
