@@ -2,9 +2,11 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -224,6 +226,32 @@ Debian font beside it stands in. The settings row uses IPAPGothic
 }
 
 }  // namespace
+
+void HelpWindow::ShowBeside(const QWidget* game) {
+    if (!placed_ && game->screen()) {
+        placed_ = true;
+        const QRect free = game->screen()->availableGeometry();
+        const QRect beside = game->frameGeometry();
+        constexpr int kGap = 8;
+        // The dialog's own frame is not known before it is shown: allow for a title bar.
+        const QSize outer = size() + QSize(2 * kGap, 4 * kGap);
+        const int top = std::clamp(beside.top(), free.top(), free.bottom() - outer.height());
+        if (beside.right() + outer.width() <= free.right()) {
+            move(beside.right() + kGap, top);
+        } else if (beside.left() - outer.width() >= free.left()) {
+            move(beside.left() - kGap - width(), top);
+        } else if (free.right() - beside.right() >= beside.left() - free.left()) {
+            // No room beside it: against the screen's edge on the roomier side, over as little
+            // of the board as can be.
+            move(free.right() - outer.width() + kGap, top);
+        } else {
+            move(free.left(), top);
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
 
 QString HelpWindow::SpriteName(int theme, int sprite) {
     return QStringLiteral("tessaly-help:sprite-%1-%2").arg(theme).arg(sprite);

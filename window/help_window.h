@@ -15,11 +15,16 @@ class HelpWindow final : public QDialog {
 
     QTextBrowser* Text() const { return text_; }
 
+    // Shows the help and brings it to the front; the first time beside the game's window, where
+    // the screen has room, so that the board stays in view.
+    void ShowBeside(const QWidget* game);
+
     // The name under which the page knows sprite `sprite` of tile set `theme`.
     static QString SpriteName(int theme, int sprite);
 
   private:
     QTextBrowser* text_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace tessaly

@@ -236,9 +236,7 @@ void MainWindow::BuildControls() {
     connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
         auto* help = findChild<HelpWindow*>();
         if (!help) help = new HelpWindow(this);
-        help->show();
-        help->raise();
-        help->activateWindow();
+        help->ShowBeside(this);
     });
 }
 
