@@ -6,22 +6,17 @@
 namespace tessaly {
 namespace {
 
-struct StandIn {
-    const char16_t* name;    // the family the game asks for
-    const char16_t* family;  // the Debian font that looks closest
-};
-
-// Debian package of each stand-in, for scripts/packages.txt:
-//   IPAPGothic        fonts-ipafont-gothic   proportional Japanese gothic of the same design era
-//   Dancing Script    fonts-dancingscript    connected, slanted informal script
-//   OCRA              fonts-ocr-a            the 1960s machine-readable computer face
-//   Domestic Manners  fonts-dustin           irregular, hand-cut playful display letters
-//   Comic Neue        fonts-comic-neue       a redrawing of the same comic lettering
-//   Karmilla          fonts-karmilla         a wide, extended face for the broad engraved capitals
-constexpr StandIn kStandIns[] = {
-    {u"ＭＳ Ｐゴシック", u"IPAPGothic"}, {u"Lucida Handwriting", u"Dancing Script"},
-    {u"Westminster", u"OCRA"},           {u"Matisse ITC", u"Domestic Manners"},
-    {u"Comic Sans MS", u"Comic Neue"},   {u"Copperplate Gothic Bold", u"Karmilla"},
+// Why each stand-in: IPAPGothic is a proportional Japanese gothic of the same design era;
+// Dancing Script a connected, slanted informal script; OCRA the 1960s machine-readable computer
+// face; Domestic Manners irregular, hand-cut playful display letters; Comic Neue a redrawing of
+// the same comic lettering; Karmilla a wide, extended face for the broad engraved capitals.
+constexpr FontStandIn kStandIns[] = {
+    {u"ＭＳ Ｐゴシック", "the board's numbers", u"IPAPGothic", "fonts-ipafont-gothic"},
+    {u"Lucida Handwriting", "the banner of set A", u"Dancing Script", "fonts-dancingscript"},
+    {u"Westminster", "the banner of set B", u"OCRA", "fonts-ocr-a"},
+    {u"Matisse ITC", "the banner of set C", u"Domestic Manners", "fonts-dustin"},
+    {u"Comic Sans MS", "the banner of set D", u"Comic Neue", "fonts-comic-neue"},
+    {u"Copperplate Gothic Bold", "the banner of set E", u"Karmilla", "fonts-karmilla"},
 };
 
 // Qt keeps its font database once populated, so asking it on each selection stays cheap. A
@@ -38,11 +33,15 @@ bool Installed(const QString& family) {
 
 }  // namespace
 
+std::span<const FontStandIn> FontStandIns() {
+    return kStandIns;
+}
+
 std::optional<QString> InstalledFamilyFor(const QString& name) {
     if (Installed(name)) return name;
-    for (const StandIn& s : kStandIns) {
-        if (name != QString::fromUtf16(s.name)) continue;
-        const QString family = QString::fromUtf16(s.family);
+    for (const FontStandIn& s : kStandIns) {
+        if (name != QString::fromUtf16(s.Name)) continue;
+        const QString family = QString::fromUtf16(s.Family);
         if (Installed(family)) return family;
         break;
     }

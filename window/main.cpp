@@ -2,10 +2,13 @@
 #include <csignal>
 
 #include "save/save_file.h"
+#include "window/command_line.h"
 #include "window/main_window.h"
 #include "window/single_instance.h"
 
 int main(int argc, char* argv[]) {
+    // --help, --version and a bad command line are answered before any display is needed.
+    if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
     // A file-size limit then makes a save fail cleanly (EFBIG) instead of killing the game.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);

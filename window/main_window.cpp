@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFont>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
+#include "window/help_window.h"
 
 namespace tessaly {
 
@@ -41,6 +43,29 @@ QComboBox* MakeList(QWidget* parent, const char* name, const auto& items, int x,
     list->setCurrentIndex(-1);  // nothing is chosen until start-up or the saved game says so
     list->setGeometry(x, 24, width, 20);
     return list;
+}
+
+// The settings row's boxes have fixed sizes, so the row has a font of its own in a fixed pixel
+// size, every property set, so that neither the desktop's font nor the style can change it.
+QFont SettingsRowFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    font.setFixedPitch(false);
+    font.setKerning(true);
+    font.setStyleHint(QFont::SansSerif);
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setStyleName(QString());
+    font.setStretch(QFont::Unstretched);
+    font.setCapitalization(QFont::MixedCase);
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setWordSpacing(0);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
 }
 
 void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
@@ -84,6 +109,7 @@ void MainWindow::BuildControls() {
     settingsRow_ = new QWidget(this);
     settingsRow_->setObjectName(QStringLiteral("settingsRow"));
     settingsRow_->setGeometry((width() - kRowWidth) / 2, 0, kRowWidth, kRowHeight);
+    settingsRow_->setFont(SettingsRowFont());  // inherited by every control of the row
 
     tileSetList_ = MakeList(settingsRow_, "tileSetList", kTileSetItems, 8, 41);
     numbersList_ = MakeList(settingsRow_, "numbersList", kNumbersItems, 56, 49);
@@ -144,6 +170,13 @@ void MainWindow::ConnectControls() {
     }
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, endButton_,
             &QPushButton::click);
+
+    // F1 shows the help beside the board, made once; the game and a held tile stay as they are.
+    connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this, [this] {
+        auto* help = findChild<HelpWindow*>();
+        if (!help) help = new HelpWindow(this);
+        help->ShowBeside(this);
+    });
 
     // Undo and redo work wherever the focus is in the window.
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z), this), &QShortcut::activated, this,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include <QGuiApplication>
 #include <QIcon>
@@ -124,6 +126,65 @@ TEST(TileSheets, ComeEnlargedPixelForPixelForAHighDensityScreen) {
     for (double ratio : {1.0, 1.1, 0.5, 100.0})
         EXPECT_EQ(LoadTileSheet(2, ratio), plain) << ratio;
     EXPECT_TRUE(LoadTileSheet(5).isNull());
+}
+
+// The pixels of a sprite in any of the given colours.
+std::vector<QPoint> PixelsIn(const QImage& sprite, std::initializer_list<QRgb> colours) {
+    std::vector<QPoint> found;
+    const QImage rgb = sprite.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < rgb.height(); ++y)
+        for (int x = 0; x < rgb.width(); ++x)
+            if (std::find(colours.begin(), colours.end(), rgb.pixel(x, y)) != colours.end())
+                found.push_back({x, y});
+    return found;
+}
+
+// Set C's gold figures stay inside x 5-26, y 5-26, and its 1 is one solid upright stroke from its
+// top to its foot, not a stroke over a dot that reads as "!".
+TEST(TileSheets, SetCsFiguresAreHeavyAndItsOneIsASolidStroke) {
+    const QImage sheet(kSheetResources[2]);
+    const std::initializer_list<QRgb> gold = {0xFFFAFAAC, 0xFFFAFA7D, 0xFFF0D362, 0xFFD2C05C,
+                                              0xFFBEA34E, 0xFF8C7C41, 0xFF6E692D};
+    for (int d = 0; d <= 9; ++d) {
+        const std::vector<QPoint> figure = PixelsIn(Sprite(sheet, d), gold);
+        ASSERT_FALSE(figure.empty()) << d;
+        for (const QPoint p : figure) {
+            EXPECT_TRUE(p.x() >= 5 && p.x() <= 26 && p.y() >= 5 && p.y() <= 26)
+                << "tile " << d << " at " << p.x() << ", " << p.y();
+        }
+    }
+    const std::vector<QPoint> one = PixelsIn(Sprite(sheet, 1), gold);
+    QImage mask(32, 32, QImage::Format_Mono);
+    mask.fill(0);
+    int top = 31, bottom = 0;
+    for (const QPoint p : one) {
+        mask.setPixel(p, 1);
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    EXPECT_GE(bottom - top, 19) << "a full-height figure";
+    bool solidStroke = false;
+    for (int x0 = 0; x0 + 4 < 32 && !solidStroke; ++x0) {
+        bool filled = true;
+        for (int y = top + 1; y < bottom && filled; ++y)  // the rounded ends aside
+            for (int x = x0; x < x0 + 5 && filled; ++x)
+                filled = mask.pixelIndex(x, y) == 1;
+        solidStroke = filled;
+    }
+    EXPECT_TRUE(solidStroke) << "no 5-pixel stroke runs the height of the 1";
+}
+
+// The name on the window icon is drawn inside the tile's face, never over its rim.
+TEST(WindowIcon, TheLetteringStaysOnTheFace) {
+    for (const auto& [path, size] : {std::pair{kIcon16Resource, 16}, {kIcon32Resource, 32}}) {
+        SCOPED_TRACE(path);
+        const std::vector<QPoint> ink = PixelsIn(QImage(path), {0xFF2F2F20});
+        EXPECT_GE(ink.size(), 12u);
+        for (const QPoint p : ink) {
+            EXPECT_TRUE(p.x() >= 2 && p.x() <= size - 4 && p.y() >= 2 && p.y() <= size - 4)
+                << p.x() << ", " << p.y();
+        }
+    }
 }
 
 TEST(WindowIcon, HasSixteenColourPicturesAtSixteenAndThirtyTwoPixels) {

@@ -23,13 +23,16 @@ if(NOT count EQUAL 1)
     message(FATAL_ERROR "cpack made ${count} .deb files in ${OUT_DIR}, not one")
 endif()
 
-execute_process(COMMAND ${DPKG_DEB} -f ${debs} Package Depends
+execute_process(COMMAND ${DPKG_DEB} -f ${debs} Package Version Depends
     RESULT_VARIABLE rc OUTPUT_VARIABLE fields ERROR_VARIABLE err)
 if(NOT rc EQUAL 0)
     message(FATAL_ERROR "dpkg-deb -f: ${err}")
 endif()
 if(NOT fields MATCHES "Package: tessaly\n")
     fault("the package is not named tessaly:\n${fields}")
+endif()
+if(NOT fields MATCHES "Version: ${VERSION}-[0-9]+\n")
+    fault("the package's version is not ${VERSION}:\n${fields}")
 endif()
 if(NOT fields MATCHES "Depends: ([^\n]*)")
     message(FATAL_ERROR "the package declares no Depends:\n${fields}")
@@ -77,7 +80,11 @@ endforeach()
 foreach(path ./usr/bin/tessaly
              ./usr/share/applications/io.tessaly.Tessaly.desktop
              ./usr/share/metainfo/io.tessaly.Tessaly.metainfo.xml
-             ./usr/share/icons/hicolor/48x48/apps/io.tessaly.Tessaly.png)
+             ./usr/share/icons/hicolor/48x48/apps/io.tessaly.Tessaly.png
+             ./usr/share/man/man6/tessaly.6.gz
+             ./usr/share/doc/tessaly/copyright
+             ./usr/share/doc/tessaly/README.md.gz
+             ./usr/share/doc/tessaly/changelog.gz)
     if(NOT path IN_LIST paths)
         fault("the package lacks ${path}")
     endif()

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QStringList>
 #include <memory>
 
 #include "platform/fonts.h"
@@ -56,6 +58,27 @@ TEST_F(InstalledFamilyForTest, AnUnknownNameHasNoFamily) {
     EXPECT_EQ(InstalledFamilyFor(""), std::nullopt);
     // A stand-in is chosen for the exact Windows name only, not for a look-alike.
     EXPECT_EQ(InstalledFamilyFor("Comic Sans"), std::nullopt);
+}
+
+// The table the about box shows names, for each font, the package the Debian package depends on.
+TEST(FontStandIns, EachComesFromAFontPackageTheGameDependsOn) {
+    QFile list(TESSALY_PACKAGES_TXT);
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList fontPackages;
+    bool inFonts = false;
+    for (const QString& line : QString::fromUtf8(list.readAll()).split(u'\n')) {
+        if (line.startsWith(u'#')) {
+            inFonts = line.contains(QStringLiteral("fonts the board and the banners use"));
+        } else if (inFonts && !line.trimmed().isEmpty()) {
+            fontPackages.append(line.trimmed());
+        }
+    }
+    ASSERT_EQ(FontStandIns().size(), 6u);
+    for (const FontStandIn& font : FontStandIns()) {
+        SCOPED_TRACE(QString::fromUtf16(font.Name).toStdString());
+        EXPECT_TRUE(fontPackages.contains(QString::fromLatin1(font.Package))) << font.Package;
+        EXPECT_NE(QString::fromUtf16(font.Family), QString::fromUtf16(font.Name));
+    }
 }
 
 }  // namespace

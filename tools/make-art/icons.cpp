@@ -47,8 +47,12 @@ QImage DrawSmallIcon(int size) {
         letters.Rect(4, 4, 11, 5);
         letters.Rect(7, 6, 8, 11);
     } else {
-        const int width = LettersWidth("Tessaly", Lettering::kSmall);
-        letters = Letters("Tessaly", Lettering::kSmall, (size - width) / 2, 11);
+        // The name is wider than the face on one line, so it takes two, centred, as on the
+        // corner of set C.
+        const int w1 = LettersWidth("Tes", Lettering::kSmall);
+        const int w2 = LettersWidth("saly", Lettering::kSmall);
+        letters = Letters("Tes", Lettering::kSmall, (size - w1) / 2, 5) |
+                  Letters("saly", Lettering::kSmall, (size - w2) / 2, 15);
     }
     s.Paint((letters.Shifted(1, 0) | letters.Shifted(0, 1)).Minus(letters), kPale);
     s.Paint(letters, kInk);

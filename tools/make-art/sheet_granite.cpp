@@ -38,6 +38,15 @@ Mask RoundCorners(const Mask& m) {
     return out;
 }
 
+// The 1 as one solid upright stroke, as heavy as the other figures' bars, with a flag to its
+// upper left: the segment figure's kinked stroke reads as "!" at this weight.
+Mask HeavyOne() {
+    Mask m;
+    m.Rect(16, 5, 20, 25);  // the stroke
+    m.Rect(10, 7, 15, 11);  // the flag
+    return m;
+}
+
 void DrawTile(Sprite s, int digit) {
     Lcg rng(0xC0 + uint64_t(digit));
     for (int y = 0; y < kCell; ++y) {
@@ -55,7 +64,8 @@ void DrawTile(Sprite s, int digit) {
             s.Set(x, y, c);
         }
     }
-    const Mask figure = RoundCorners(SegmentDigit(digit, 6, 5, 25, 25, 5));
+    const Mask figure =
+        RoundCorners(digit == 1 ? HeavyOne() : SegmentDigit(digit, 6, 5, 25, 25, 5));
     const Mask near =
         (figure.Shifted(1, 1) | figure.Shifted(1, 0) | figure.Shifted(0, 1)).Minus(figure);
     const Mask far = (figure.Shifted(2, 2) | figure.Shifted(2, 1) | figure.Shifted(1, 2))

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include "platform/fonts.h"
+#include "platform/tile_sheets.h"
+#include "window/help_window.h"
+#include "window/main_window.h"
+#include "window/version.h"
+
+namespace tessaly {
+namespace {
+
+class HelpWindowTest : public ::testing::Test {
+  protected:
+    HelpWindowTest() : window(GameFiles{}) {
+        window.Load();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    QWidget* Board() const { return window.findChild<QWidget*>(QStringLiteral("boardView")); }
+
+    void Send(QEvent::Type type, QPointF inner) {
+        const QPointF local = inner + QPointF(Board()->contentsRect().topLeft());
+        QMouseEvent event(type, local, Board()->mapToGlobal(local), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(Board(), &event);
+    }
+
+    // Lifts the first tile outside the play area and carries it to the board's corner.
+    void HoldATile() {
+        const BoardState& s = window.CurrentPlay().game.State;
+        for (int i = 0; i < 196; ++i) {
+            if (s.Kind(i % 14, i / 14) == CellKind::Tile) {
+                Send(QEvent::MouseButtonPress, {i % 14 * 32 + 16.0, i / 14 * 32 + 16.0});
+                Send(QEvent::MouseMove, {10, 10});
+                return;
+            }
+        }
+    }
+
+    // The board's picture inside the surface's border (which follows the window's activation).
+    QImage BoardPixels() const { return Board()->grab(Board()->contentsRect()).toImage(); }
+
+    HelpWindow* Help() const { return window.findChild<HelpWindow*>(); }
+
+    MainWindow window;
+};
+
+// F1 with a tile in hand: the help opens in a window of its own, Escape there closes only the
+// help, and the board, the held tile and its picture are just as they were.
+TEST_F(HelpWindowTest, F1OpensItAndEscapeClosesItLeavingTheBoardAsItWas) {
+    HoldATile();
+    const BoardState before = window.CurrentPlay().game.State;
+    const PointerDrag dragBefore = window.CurrentPlay().drag;
+    ASSERT_TRUE(before.Held.has_value());
+    const QImage pixels = BoardPixels();
+
+    QTest::keyClick(Board(), Qt::Key_F1);
+    HelpWindow* help = Help();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->isWindow());
+    // A transient window counts as active with its parent, so wait for the help itself.
+    EXPECT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+
+    QTest::keyClick(help->Text(), Qt::Key_Escape);
+    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(window.isVisible()) << "Escape in the help must not end the game";
+    const BoardState& after = window.CurrentPlay().game.State;
+    EXPECT_EQ(after.Held, before.Held);
+    EXPECT_EQ(after.Kind, before.Kind);
+    EXPECT_EQ(after.Num, before.Num);
+    EXPECT_EQ(window.CurrentPlay().drag.DragX, dragBefore.DragX);
+    EXPECT_EQ(window.CurrentPlay().drag.DragY, dragBefore.DragY);
+    EXPECT_EQ(BoardPixels(), pixels);
+
+    // Opened again from the game, it is the same window.
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QApplication::activeWindow() == &window; }));
+    QTest::keyClick(&window, Qt::Key_F1);
+    EXPECT_EQ(Help(), help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(window.findChildren<HelpWindow*>().size(), 1);
+}
+
+// The page covers the rules, the results, every action and the about section, and its legend
+// shows each tile set's own sprites.
+TEST_F(HelpWindowTest, ThePageExplainsEveryActionAndShowsTheTileSheets) {
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_NE(Help(), nullptr);
+    const QString text = Help()->Text()->toPlainText();
+    const QStringList phrases =
+        QString::fromUtf8(
+            "negated sum|Perfect!!|CLEAR!!|stays held|Arrow keys|Home|Page Up|"
+            "Space|Enter|Escape|Ctrl+Z|Ctrl+Shift+Z|Ctrl+Y|F1|Alt+T|Alt+S|Tab|"
+            "Wheel|零|kyū|bird|sticks|MIT License|WITHOUT WARRANTY|Double-click|"
+            "Copyright (c) 2026")
+            .split(u'|');
+    for (const QString& phrase : phrases)
+        EXPECT_TRUE(text.contains(phrase)) << phrase.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Tessaly %1").arg(kVersion)));
+    for (const FontStandIn& font : FontStandIns()) {
+        EXPECT_TRUE(text.contains(QString::fromUtf16(font.Name))) << font.Package;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(font.Package))) << font.Package;
+    }
+
+    QTextDocument* document = Help()->Text()->document();
+    for (int t = 0; t < 5; ++t) {
+        const QImage sheet = LoadTileSheet(t);
+        for (int s : {0, 1, 7, 9, 10, 11}) {
+            const QImage shown =
+                document->resource(QTextDocument::ImageResource, QUrl(HelpWindow::SpriteName(t, s)))
+                    .value<QImage>();
+            EXPECT_EQ(shown, sheet.copy(32 * s, 0, 32, 32)) << "set " << t << " sprite " << s;
+        }
+    }
+    EXPECT_TRUE(Help()->Text()->toHtml().contains(HelpWindow::SpriteName(3, 9)));
+
+    // The picture of a game in progress is drawn from set A's sheet: its tile 3 and a hole.
+    const QImage picture =
+        document
+            ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("tessaly-help:picture")))
+            .value<QImage>()
+            .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(picture.size(), QSize(192, 128));
+    const QImage cream = LoadTileSheet(0);
+    EXPECT_EQ(picture.copy(64, 64, 32, 32), cream.copy(32 * 3, 0, 32, 32));
+    EXPECT_EQ(picture.copy(96, 32, 32, 32), cream.copy(32 * 11, 0, 32, 32));
+}
+
+}  // namespace
+}  // namespace tessaly
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <memory>
+#include <vector>
+
+#include "window/main_window.h"
+
+namespace tessaly {
+namespace {
+
+QString Caption(QString text) {
+    return text.remove(u'&');
+}
+
+// Every text of the settings row that does not fit its box, as "text: width > room".
+std::vector<std::string> Clipped(const MainWindow& window) {
+    std::vector<std::string> clipped;
+    const auto check = [&](const QString& text, const QFontMetrics& metrics, QSize room) {
+        const int width = metrics.horizontalAdvance(text);
+        if (width > room.width() || metrics.height() > room.height()) {
+            clipped.push_back(text.toStdString() + ": " + std::to_string(width) + "x" +
+                              std::to_string(metrics.height()) + " > " +
+                              std::to_string(room.width()) + "x" + std::to_string(room.height()));
+        }
+    };
+    for (const QLabel* label :
+         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QLabel*>())
+        check(Caption(label->text()), label->fontMetrics(), label->contentsRect().size());
+    for (const QComboBox* list :
+         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QComboBox*>()) {
+        QStyleOptionComboBox option;
+        option.initFrom(list);
+        option.editable = false;
+        const QRect field = list->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                          QStyle::SC_ComboBoxEditField, list);
+        for (int i = 0; i < list->count(); ++i)
+            check(list->itemText(i), list->fontMetrics(), field.size());
+    }
+    for (const QPushButton* button :
+         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QPushButton*>()) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        check(Caption(button->text()), button->fontMetrics(), contents.size());
+    }
+    return clipped;
+}
+
+std::vector<QRect> Boxes(const MainWindow& window) {
+    std::vector<QRect> boxes;
+    for (const QWidget* w : window.findChild<QWidget*>(QStringLiteral("settingsRow"))
+                                ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        boxes.push_back(w->geometry());
+    return boxes;
+}
+
+class SettingsRowTest : public ::testing::Test {
+  protected:
+    ~SettingsRowTest() override {
+        QApplication::setFont(defaultFont_);
+        QApplication::setStyle(QStyleFactory::create(defaultStyle_));
+    }
+
+  private:
+    QFont defaultFont_ = QApplication::font();
+    QString defaultStyle_ = QApplication::style()->name();
+};
+
+// A desktop at 14 points (bold, for good measure) and either style: set while the window is open
+// and before it is made, no caption and no list item is cut, and no box moves or grows.
+TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
+    MainWindow standard(GameFiles{});
+    standard.Load();
+    const std::vector<QRect> boxes = Boxes(standard);
+    ASSERT_EQ(boxes.size(), 10u) << "four labels, four lists, two buttons";
+    EXPECT_TRUE(Clipped(standard).empty());
+
+    QFont large(QStringLiteral("DejaVu Sans"));
+    large.setPointSize(14);
+    large.setBold(true);
+    for (const char* style : {"Fusion", "Windows"}) {
+        SCOPED_TRACE(style);
+        QApplication::setStyle(QStyleFactory::create(QString::fromLatin1(style)));
+        ASSERT_EQ(QApplication::style()->name().toLower(), QString::fromLatin1(style).toLower());
+        QApplication::setFont(large);
+        for (const std::string& text : Clipped(standard))
+            ADD_FAILURE() << "open window: " << text;
+        EXPECT_EQ(Boxes(standard), boxes);
+
+        MainWindow later(GameFiles{});
+        later.Load();
+        for (const std::string& text : Clipped(later))
+            ADD_FAILURE() << "window made after: " << text;
+        EXPECT_EQ(Boxes(later), boxes);
+        QApplication::setFont(QFont());
+    }
+}
+
+}  // namespace
+}  // namespace tessaly
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
