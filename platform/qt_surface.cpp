@@ -2,7 +2,9 @@
 
 #include <QColor>
 #include <QString>
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/fonts.h"
 #include "platform/numeric.h"
@@ -98,6 +100,23 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
     const double ascent = Metrics().ascent();
     // Glyphs blend over the sprite beneath: the background stays transparent.
     painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
+    changed_ = true;
+}
+
+void QtSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
+    // Nothing to do for an empty rectangle or one wholly off the surface; 64 bits hold the far
+    // edges of any rectangle of ints.
+    const int64_t right = int64_t{left} + width;
+    const int64_t bottom = int64_t{top} + height;
+    if (width <= 0 || height <= 0 || right <= 0 || bottom <= 0 || left >= kBoardPixels ||
+        top >= kBoardPixels) {
+        return;
+    }
+    painter_.fillRect(
+        QRect(std::max(left, 0), std::max(top, 0),
+              static_cast<int>(std::min<int64_t>(right, kBoardPixels)) - std::max(left, 0),
+              static_cast<int>(std::min<int64_t>(bottom, kBoardPixels)) - std::max(top, 0)),
+        QColor(colour.Red(), colour.Green(), colour.Blue()));
     changed_ = true;
 }
 

@@ -47,6 +47,8 @@ class QtSurface final : public Surface {
     // The line's top-left is (left, top): the baseline lies at top + ascent.
     void DrawText(std::string_view text, int left, int top) override;
 
+    void FillRect(int left, int top, int width, int height, Rgb colour) override;
+
     // The picture as drawn so far, with its device pixel ratio set. Read it while painting the
     // widget; a copy kept for later shares the pixels that the next drawing changes.
     const QImage& Image() const { return image_; }

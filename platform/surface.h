@@ -41,6 +41,10 @@ class Surface {
 
     // Draws a text with the top-left corner of its line at (left, top), background transparent.
     virtual void DrawText(std::string_view text, int left, int top) = 0;
+
+    // Fills the rectangle of width x height pixels whose top-left pixel is (left, top) with one
+    // colour, opaque, clipped at the edges. An empty rectangle draws nothing.
+    virtual void FillRect(int left, int top, int width, int height, Rgb colour) = 0;
 };
 
 }  // namespace tessaly

@@ -1,6 +1,7 @@
 #include "view/board_painting.h"
 
 #include <charconv>
+#include <utility>
 
 #include "platform/numeric.h"
 #include "view/tile_sheets.h"
@@ -42,6 +43,18 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
                   kNumberPoints, NumberColor(kind, num),
                   static_cast<int16_t>(kCellPixels * x + kCellPixels / 2),
                   static_cast<int16_t>(kCellPixels * y + kCellPixels / 2));
+}
+
+void DrawCursor(Surface& surface, int x, int y) {
+    for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {1, kCursorInner}}) {
+        const int left = kCellPixels * x + inset;
+        const int top = kCellPixels * y + inset;
+        const int side = kCellPixels - 2 * inset;
+        surface.FillRect(left, top, side, 1, colour);
+        surface.FillRect(left, top + side - 1, side, 1, colour);
+        surface.FillRect(left, top + 1, 1, side - 2, colour);
+        surface.FillRect(left + side - 1, top + 1, 1, side - 2, colour);
+    }
 }
 
 void PaintBoard(const BoardState& s, Surface& surface) {

@@ -22,6 +22,10 @@ void PrintCentered(Surface& surface, std::string_view text, int16_t size, Rgb co
 // and draws nothing.
 void DrawCell(const BoardState& s, Surface& surface, int x, int y);
 
+// Draws the keyboard cursor over cell (x, y): a ring on the cell's two outermost pixels, the
+// outer one in kCursorOuter and the inner one in kCursorInner.
+void DrawCursor(Surface& surface, int x, int y);
+
 // Draws the 14 x 14 cells row by row and, on a solved board, the result banner over them.
 void PaintBoard(const BoardState& s, Surface& surface);
 

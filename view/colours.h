@@ -11,6 +11,11 @@ inline constexpr Rgb kBlack{0x000000};
 inline constexpr Rgb kRed{0xFF0000};
 inline constexpr Rgb kBlue{0x0000FF};
 
+// The keyboard cursor's ring: magenta is far from every colour of the five tile sheets, and the
+// black within it parts the ring from the cell it frames.
+inline constexpr Rgb kCursorOuter{0xFF00FF};
+inline constexpr Rgb kCursorInner{0x000000};
+
 // The result banner of each tile set, "A" to "E".
 inline constexpr Rgb kPaleGold{0xF0E0A0};
 inline constexpr Rgb kMidGrey{0xA0A0A0};

@@ -21,6 +21,7 @@ bool WithinMoveRange(float v) {
 }  // namespace
 
 void BoardPress(Play& p, int16_t /*button*/, int16_t /*shift*/, float x, float y) {
+    HideCursor(p);
     if (p.game.State.Held) return;  // not even the press point changes
     const auto px = RoundHalfEven(x);
     const auto py = RoundHalfEven(y);
@@ -63,6 +64,9 @@ void BoardMove(Play& p, int16_t /*button*/, int16_t /*shift*/, float x, float y)
     d.DragX = static_cast<int16_t>(RoundHalfEven(nx).value_or(0));
     d.DragY = static_cast<int16_t>(RoundHalfEven(ny).value_or(0));
     DrawHeldTile(p, nx, ny);
+    // The pointer carries the tile now; a visible keyboard cursor stays on top.
+    p.cursor.Carries = false;
+    if (p.cursor.Visible()) DrawCursor(p.picture, p.cursor.At.X, p.cursor.At.Y);
 }
 
 void BoardRelease(Play& p, int16_t /*button*/, int16_t /*shift*/, float x, float y) {

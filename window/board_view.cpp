@@ -1,7 +1,9 @@
 #include "window/board_view.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <optional>
 
 namespace tessaly {
 
@@ -30,10 +32,39 @@ int16_t ShiftOf(const QMouseEvent* e) {
     return shift;
 }
 
+// The board's own keys, pressed without Ctrl, Alt or Meta (those belong to the shortcuts).
+std::optional<BoardKey> BoardKeyOf(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        return std::nullopt;
+    }
+    switch (e->key()) {
+        case Qt::Key_Left:
+            return BoardKey::Left;
+        case Qt::Key_Right:
+            return BoardKey::Right;
+        case Qt::Key_Up:
+            return BoardKey::Up;
+        case Qt::Key_Down:
+            return BoardKey::Down;
+        case Qt::Key_Home:
+            return BoardKey::RowStart;
+        case Qt::Key_End:
+            return BoardKey::RowEnd;
+        case Qt::Key_PageUp:
+            return BoardKey::ColumnTop;
+        case Qt::Key_PageDown:
+            return BoardKey::ColumnBottom;
+        case Qt::Key_Space:
+            return BoardKey::Space;
+        default:
+            return std::nullopt;
+    }
+}
+
 }  // namespace
 
 BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
-    : QFrame(parent), play_(play), surface_(surface) {
+    : QFrame(parent), play_(play), surface_(surface), accessibility_(this, play) {
     setObjectName(QStringLiteral("boardView"));
     setAccessibleName(QStringLiteral("Board"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -46,6 +77,7 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
 void BoardView::ShowChanges() {
     // A pointer moving with no tile held draws nothing, and so costs no repaint.
     if (surface_.TakeChanges()) update();
+    accessibility_.Announce();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
@@ -82,6 +114,33 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 void BoardView::mouseDoubleClickEvent(QMouseEvent*) {
     // The second press of a double click arrives only as this.
     BoardDoubleClick(play_);
+    ShowChanges();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+    const std::optional<BoardKey> key = BoardKeyOf(event);
+    if (!key) {
+        QFrame::keyPressEvent(event);  // Tab, Enter, Escape and the shortcuts go on their way
+        return;
+    }
+    // Holding Space down lifts or drops once, not on every repeat.
+    if (!(*key == BoardKey::Space && event->isAutoRepeat())) BoardKeyPress(play_, *key);
+    ShowChanges();
+}
+
+void BoardView::focusInEvent(QFocusEvent* event) {
+    QFrame::focusInEvent(event);
+    BoardFocus(play_, true);
+    if (surface_.TakeChanges()) update();
+    // Qt tells assistive technology that the board has the focus once this handler returns;
+    // the cursor's cell is announced after that, so that it is where a screen reader ends up.
+    QMetaObject::invokeMethod(
+        this, [this] { accessibility_.Announce(); }, Qt::QueuedConnection);
+}
+
+void BoardView::focusOutEvent(QFocusEvent* event) {
+    QFrame::focusOutEvent(event);
+    BoardFocus(play_, false);
     ShowChanges();
 }
 

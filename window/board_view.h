@@ -3,17 +3,19 @@
 #include <QFrame>
 
 #include "platform/qt_surface.h"
+#include "window/board_accessibility.h"
 #include "window/play.h"
 
 namespace tessaly {
 
-// The board on the screen: shows the surface's retained picture inside a sunken border and
-// turns pointer events into the board's handlers.
+// The board on the screen: shows the surface's retained picture inside a sunken border, turns
+// pointer events and keys into the board's handlers, and is an accessible table.
 class BoardView final : public QFrame {
   public:
     BoardView(Play& play, QtSurface& surface, QWidget* parent);
 
-    // Shows what the last operations drew, if they drew anything.
+    // Shows what the last operations drew, if they drew anything, and tells assistive technology
+    // what they changed.
     void ShowChanges();
 
   protected:
@@ -22,12 +24,16 @@ class BoardView final : public QFrame {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     QPointF Inner(const QMouseEvent* event) const;
 
     Play& play_;
     QtSurface& surface_;
+    BoardAccessibility accessibility_;
 };
 
 }  // namespace tessaly

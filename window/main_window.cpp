@@ -100,7 +100,10 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     ConnectControls();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The board shows the play and the surface, which go before the window's children do.
+    delete boardView_;
+}
 
 void MainWindow::BuildControls() {
     // The board is wider than the settings row, so the window is as wide as the board.

@@ -6,7 +6,9 @@
 namespace tessaly {
 
 void Show(Play& p, Change change) {
-    if (change != Change::None) PaintBoard(p.game.State, p.picture);
+    if (change == Change::None) return;
+    PaintBoard(p.game.State, p.picture);
+    DrawCursorOverlay(p);
 }
 
 void DrawHeldTile(Play& p, double x, double y) {
@@ -16,6 +18,7 @@ void DrawHeldTile(Play& p, double x, double y) {
 
 void RepaintBoard(Play& p) {
     PaintBoard(p.game.State, p.picture);
+    DrawCursorOverlay(p);
 }
 
 void Deal(Play& p) {

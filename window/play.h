@@ -6,6 +6,7 @@
 #include "platform/random.h"
 #include "platform/surface.h"
 #include "window/board_input.h"
+#include "window/board_keys.h"
 
 namespace tessaly {
 
@@ -18,11 +19,12 @@ struct Play {
     Surface& picture;
     RandomSource& random;
     PointerDrag drag;
+    BoardCursor cursor;
 };
 
 // Shows what an operation changed. Every change repaints the whole board: a check may have
 // changed any tally, the rating and the banner, and a full repaint also wipes the held tile
-// from wherever it was last drawn.
+// from wherever the pointer last drew it. A visible keyboard cursor is drawn again over it.
 void Show(Play& p, Change change);
 
 // Draws the held tile's sprite with its top-left corner at (x, y), over the board.

@@ -44,7 +44,16 @@ struct DrawnText {
     Rgb color;
     bool operator==(const DrawnText&) const = default;
 };
-using SurfaceCall = std::variant<SpriteCopy, FontSelection, SizeSetting, ColorSetting, DrawnText>;
+struct FilledRect {
+    int left;
+    int top;
+    int width;
+    int height;
+    Rgb color;
+    bool operator==(const FilledRect&) const = default;
+};
+using SurfaceCall =
+    std::variant<SpriteCopy, FontSelection, SizeSetting, ColorSetting, DrawnText, FilledRect>;
 
 // A surface that keeps every call. Its text measure is exact and simple: 0.7 pixel per point
 // per character across (7 px a character at 10 points) and 1.5 pixels per point down, unless a
@@ -84,6 +93,9 @@ class RecordingSurface final : public Surface {
     double TextHeight(std::string_view) override { return height_ ? *height_ : 1.5 * points; }
     void DrawText(std::string_view text, int left, int top) override {
         calls.emplace_back(DrawnText{std::string(text), left, top, font, points, color});
+    }
+    void FillRect(int left, int top, int width, int height, Rgb colour) override {
+        calls.emplace_back(FilledRect{left, top, width, height, colour});
     }
 
     template <typename Call>

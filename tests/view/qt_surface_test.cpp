@@ -288,6 +288,55 @@ TEST_F(QtSurfaceTest, ReportsWhetherAnythingWasDrawnSinceItWasLastAsked) {
     EXPECT_TRUE(surface.TakeChanges());
 }
 
+TEST_F(QtSurfaceTest, FilledRectanglesAreOpaqueAndClippedAndOnlyDrawnOnesCount) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int left, top, width, height;
+        QRect changed;  // the pixels that take the colour; empty when nothing may change
+    } cases[] = {
+        {10, 20, 32, 1, {10, 20, 32, 1}},
+        {-5, 440, 10, 20, {0, 440, 5, 8}},
+        {447, 0, 1, 448, {447, 0, 1, 448}},
+        {448, 0, 5, 5, {}},
+        {0, -3, 5, 3, {}},
+        {10, 10, 0, 5, {}},
+        {10, 10, 5, -1, {}},
+        {kMax - 1, 0, kMax, 1, {}},
+        {kMin, kMin, kMax, kMax, {}},
+        {-10, -10, kMax, kMax, {0, 0, 448, 448}},
+    };
+    const Rgb colour{0x12AB34};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.left << ", " << c.top << ", " << c.width << " x " << c.height);
+        QtSurface surface(sheets_);
+        PaintBoard(BoardState{}, surface);
+        surface.TakeChanges();
+        const QImage before = surface.Image().copy();
+        surface.FillRect(c.left, c.top, c.width, c.height, colour);
+        EXPECT_EQ(surface.TakeChanges(), !c.changed.isEmpty());
+        int mismatches = 0;
+        for (int y = 0; y < 448; ++y) {
+            for (int x = 0; x < 448; ++x) {
+                const QRgb expected =
+                    c.changed.contains(x, y) ? qRgb(0x12, 0xAB, 0x34) : before.pixel(x, y);
+                mismatches += surface.Image().pixel(x, y) != expected;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
+
+    // On a high-density screen a pixel of the board is a block of device pixels.
+    QtSurface fine(sheets_, 2);
+    PaintBoard(BoardState{}, fine);
+    fine.FillRect(3, 4, 1, 1, colour);
+    for (const QPoint p : {QPoint(6, 8), QPoint(7, 9)})
+        EXPECT_EQ(fine.Image().pixel(p), qRgb(0x12, 0xAB, 0x34));
+    for (const QPoint p : {QPoint(5, 8), QPoint(8, 9), QPoint(6, 10)})
+        EXPECT_NE(fine.Image().pixel(p), qRgb(0x12, 0xAB, 0x34));
+}
+
 TEST_F(QtSurfaceTest, ASheetMadeForTheScreensDensityDrawsTheSamePixels) {
     TileSheetImages enlarged;
     for (size_t t = 0; t < enlarged.size(); ++t) {

@@ -37,6 +37,7 @@ class SpriteLog final : public Surface {
     double TextWidth(std::string_view text) override { return 6.0 * text.size(); }
     double TextHeight(std::string_view) override { return 12.0; }
     void DrawText(std::string_view, int, int) override {}
+    void FillRect(int, int, int, int, Rgb) override {}
 };
 
 float Centre(int cell) {

@@ -1,0 +1,276 @@
+#include "window/board_accessibility.h"
+
+#include <QAccessibleWidget>
+#include <QWindow>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "game/cell_names.h"
+
+namespace tessaly {
+namespace {
+
+constexpr int kCells = kBoardCells * kBoardCells;
+
+QString FromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int IndexOf(Cell cell) {
+    return cell.Y * kBoardCells + cell.X;
+}
+
+// The boards that are accessible tables, and what each shows.
+std::vector<std::pair<QPointer<QWidget>, const Play*>>& Boards() {
+    static std::vector<std::pair<QPointer<QWidget>, const Play*>> boards;
+    return boards;
+}
+
+const Play* PlayOf(const QObject* board) {
+    for (const auto& [widget, play] : Boards()) {
+        if (widget == board) return play;
+    }
+    return nullptr;
+}
+
+// The cell the keyboard cursor stands on, while it is visible.
+std::optional<Cell> FocusedCell(const Play& play) {
+    if (!play.cursor.Visible()) return std::nullopt;
+    return play.cursor.At;
+}
+
+class BoardTable;
+
+// One cell of the board: its name says what stands on it.
+class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+  public:
+    CellAccessible(BoardTable& table, Cell cell) : table_(table), cell_(cell) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override { return false; }
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return cell_.X; }
+    int rowIndex() const override { return cell_.Y; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+  private:
+    BoardTable& table_;
+    Cell cell_;
+};
+
+// The board widget as a table of its 196 cells.
+class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterface {
+  public:
+    BoardTable(QWidget* board, const Play& play)
+        : QAccessibleWidget(board, QAccessible::Table), play_(play) {
+        for (int i = 0; i < kCells; ++i) {
+            auto* cell = new CellAccessible(*this, {static_cast<int16_t>(i % kBoardCells),
+                                                    static_cast<int16_t>(i / kBoardCells)});
+            cells_[static_cast<size_t>(i)] = cell;
+            // Registered cells keep one identity for as long as the board lives, which is what
+            // lets a screen reader follow a cell from event to event.
+            ids_[static_cast<size_t>(i)] = QAccessible::registerAccessibleInterface(cell);
+        }
+    }
+    ~BoardTable() override {
+        for (const QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const Play& PlayShown() const { return play_; }
+    QWidget* Board() const { return widget(); }
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Description) {
+            return FromUtf8(BoardDescription(play_.game.State, play_.game.Lists));
+        }
+        return QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return kCells; }
+    QAccessibleInterface* child(int index) const override {
+        return index >= 0 && index < kCells ? cells_[static_cast<size_t>(index)] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < kCells; ++i) {
+            if (cells_[static_cast<size_t>(i)] == child) return i;
+        }
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        const QPoint inner =
+            widget()->mapFromGlobal(QPoint(x, y)) - widget()->contentsRect().topLeft();
+        if (inner.x() < 0 || inner.y() < 0) return nullptr;
+        return cellAt(inner.y() / kCellPixels, inner.x() / kCellPixels);
+    }
+    QAccessibleInterface* focusChild() const override {
+        const std::optional<Cell> focus = FocusedCell(play_);
+        return focus ? cells_[static_cast<size_t>(IndexOf(*focus))] : nullptr;
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (row < 0 || row >= kBoardCells || column < 0 || column >= kBoardCells) return nullptr;
+        return cells_[static_cast<size_t>(row * kBoardCells + column)];
+    }
+    int selectedCellCount() const override { return 0; }
+    QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+    QString columnDescription(int) const override { return {}; }
+    QString rowDescription(int) const override { return {}; }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return kBoardCells; }
+    int rowCount() const override { return kBoardCells; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  private:
+    const Play& play_;
+    std::array<CellAccessible*, kCells> cells_{};
+    std::array<QAccessible::Id, kCells> ids_{};
+};
+
+bool CellAccessible::isValid() const {
+    return table_.isValid();
+}
+
+QWindow* CellAccessible::window() const {
+    return table_.window();
+}
+
+QAccessibleInterface* CellAccessible::parent() const {
+    return &table_;
+}
+
+QAccessibleInterface* CellAccessible::table() const {
+    return &table_;
+}
+
+QString CellAccessible::text(QAccessible::Text t) const {
+    const BoardState& s = table_.PlayShown().game.State;
+    switch (t) {
+        case QAccessible::Name:
+            return FromUtf8(CellName(s, cell_.X, cell_.Y));
+        case QAccessible::Description:
+            // A solved board says so from whichever cell the screen reader is on.
+            return FromUtf8(std::string(RatingText(s.Result)));
+        default:
+            return {};
+    }
+}
+
+QRect CellAccessible::rect() const {
+    const QWidget* board = table_.Board();
+    const QPoint corner = board->mapToGlobal(board->contentsRect().topLeft());
+    return {corner + QPoint(cell_.X * kCellPixels, cell_.Y * kCellPixels),
+            QSize(kCellPixels, kCellPixels)};
+}
+
+QAccessible::State CellAccessible::state() const {
+    QAccessible::State state;
+    state.focusable = true;
+    const std::optional<Cell> focus = FocusedCell(table_.PlayShown());
+    state.focused = focus && *focus == cell_;
+    return state;
+}
+
+QAccessibleInterface* MakeBoardTable(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    const Play* play = widget ? PlayOf(widget) : nullptr;
+    return play ? new BoardTable(widget, *play) : nullptr;
+}
+
+void SendForCell(QWidget* board, QAccessible::Event type, int index) {
+    QAccessibleEvent event(board, type);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+}
+
+}  // namespace
+
+BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
+    : board_(board), play_(play), announced_(play.game.State), focus_(FocusedCell(play)) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MakeBoardTable);
+        return true;
+    }();
+    (void)installed;
+    std::erase_if(Boards(), [](const auto& entry) { return entry.first.isNull(); });
+    Boards().emplace_back(board, &play);
+    description_ = BoardDescription(play.game.State, play.game.Lists);
+}
+
+void BoardAccessibility::Announce() {
+    const BoardState& s = play_.game.State;
+    if (s.Kind != announced_.Kind || s.Num != announced_.Num) {
+        for (int i = 0; i < kCells; ++i) {
+            const int x = i % kBoardCells;
+            const int y = i / kBoardCells;
+            if (s.Kind(x, y) == announced_.Kind(x, y) && s.Num(x, y) == announced_.Num(x, y))
+                continue;
+            if (CellName(s, x, y) != CellName(announced_, x, y))
+                SendForCell(board_, QAccessible::NameChanged, i);
+        }
+    }
+
+    const std::optional<Cell> focus = FocusedCell(play_);
+    std::string description = BoardDescription(s, play_.game.Lists);
+    if (description != description_) {
+        description_ = std::move(description);
+        QAccessibleEvent event(board_, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+        // A screen reader speaks a new description only for the object it is on, which is the
+        // cursor's cell while the cursor shows: that cell tells the rating too.
+        if (focus && s.Result != announced_.Result)
+            SendForCell(board_, QAccessible::DescriptionChanged, IndexOf(*focus));
+    }
+
+    if (focus != focus_) {
+        focus_ = focus;
+        if (focus) {
+            SendForCell(board_, QAccessible::Focus, IndexOf(*focus));
+        } else if (board_->hasFocus()) {
+            QAccessibleEvent event(board_, QAccessible::Focus);  // back to the table itself
+            QAccessible::updateAccessibility(&event);
+        }
+    }
+    announced_ = s;
+}
+
+}  // namespace tessaly
