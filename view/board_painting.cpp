@@ -3,6 +3,7 @@
 #include <charconv>
 #include <utility>
 
+#include "game/cell_names.h"
 #include "platform/numeric.h"
 #include "view/tile_sheets.h"
 
@@ -68,7 +69,7 @@ void PaintBoard(const BoardState& s, Surface& surface) {
     const ThemeStyle& theme = ThemeOf(s.Theme);
     surface.SelectFont(kBoardFont);
     surface.SelectFont(theme.BannerFont);  // on failure the board font stays selected
-    const std::string_view banner = s.Result == Rating::Cleared ? "CLEAR!!" : "Perfect!!";
+    const std::string_view banner = RatingText(s.Result);
     const int32_t cx = (s.AreaX1 + s.AreaX2 + 1) * 16;
     const int32_t cy = s.AreaY1 * kCellPixels - 2 * kCellPixels;
     PrintCentered(surface, banner, kBannerPoints, theme.BannerColor, static_cast<int16_t>(cx),
