@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "window/main_window.h"
+#include "window/session_end.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -9,6 +10,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
     tessaly::MainWindow window(
         {std::filesystem::path(QCoreApplication::applicationDirPath().toStdString())});
+    const tessaly::SessionEnd sessionEnd(window);
     window.Load();
     return QApplication::exec();
 }

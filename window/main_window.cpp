@@ -25,6 +25,11 @@ constexpr int kBoardOuter = kBoardPixels + 2 * kBorder;
 constexpr int kRowWidth = 353;
 constexpr int kRowHeight = 49;
 
+// Under Wayland the compositor alone places windows: a position asked for is not kept.
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
+
 qreal ScreenPixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->devicePixelRatio() : 1.0;
@@ -192,16 +197,34 @@ void MainWindow::Load() {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Unload();
+    Unload(true);
     event->accept();
 }
 
-void MainWindow::Unload() {
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    lastPlace_ = PlaceInTwips();
+}
+
+void MainWindow::Unload(bool interactive) {
     if (unloaded_) return;
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
-    SaveGame();
+    lastPlace_ = PlaceInTwips();
+    SaveGame(play_.game.State, lastPlace_, interactive);
+}
+
+void MainWindow::SaveCopy() {
+    BoardState board = play_.game.State;
+    PutBack(board);
+    SaveGame(board, lastPlace_, false);
+}
+
+void MainWindow::SaveBeforeExit() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SaveCopy();
 }
 
 int MainWindow::TwipsPerPixel() const {
@@ -219,6 +242,7 @@ bool MainWindow::RestoreGame() {
     if (!board) return false;
 
     // No check that the place is on a screen: the window goes back where it was.
+    lastPlace_ = QPoint(saved->Left, saved->Top);
     const double twips = TwipsPerPixel();
     move(RoundHalfEven(saved->Left / twips).value_or(0),
          RoundHalfEven(saved->Top / twips).value_or(0));
@@ -227,13 +251,18 @@ bool MainWindow::RestoreGame() {
     return true;
 }
 
-void MainWindow::SaveGame() {
+QPoint MainWindow::PlaceInTwips() const {
+    if (!CanPlaceWindows()) return lastPlace_;
+    // pos() is the outer corner, frame included, which is what the file keeps.
+    return pos() * TwipsPerPixel();
+}
+
+// `interactive` says whether a failed save may ask the player; elsewhere only stderr can tell.
+void MainWindow::SaveGame(const BoardState& board, QPoint placeInTwips,
+                          [[maybe_unused]] bool interactive) {
     if (files_.ProgramFolder.empty()) return;
-    const int twips = TwipsPerPixel();
-    const QPoint place = pos();
-    tessaly::SaveGame(
-        SavedGameOf(play_.game.State, place.x() * twips, place.y() * twips, play_.game.Lists),
-        random_, savePaths_);
+    tessaly::SaveGame(SavedGameOf(board, placeInTwips.x(), placeInTwips.y(), play_.game.Lists),
+                      random_, savePaths_);
 }
 
 }  // namespace tessaly

@@ -13,6 +13,7 @@
 #include "window/play.h"
 
 class QComboBox;
+class QMoveEvent;
 class QPushButton;
 
 namespace tessaly {
@@ -35,20 +36,32 @@ class MainWindow final : public QWidget {
 
     Play& CurrentPlay() { return play_; }
 
+    // Every way the game ends comes here, once: a held tile goes back, a minimised window is
+    // restored, and the game is saved. The window's own close is interactive; a signal or the
+    // window destroyed from outside is not, and then nobody is there to answer a question.
+    void Unload(bool interactive);
+    // Saves the game as it stands, a held tile back in its cell on a copy, at the window's last
+    // known place, and goes on playing: for the desktop session's request to save.
+    void SaveCopy();
+    // The process is exiting under the game (the display is gone): saves what the game last knew,
+    // once, touching no widget and no display.
+    void SaveBeforeExit();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
   private:
     void BuildControls();
     void ConnectControls();
-    void Unload();
     // Sets the four lists without running their handlers.
     void ShowLists(const Settings& lists);
     void UseTileSheet(int position);
     void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
-    void SaveGame();
+    void SaveGame(const BoardState& board, QPoint placeInTwips, bool interactive);
     int TwipsPerPixel() const;
+    QPoint PlaceInTwips() const;
 
     GameFiles files_;
     SavePaths savePaths_;
@@ -57,6 +70,9 @@ class MainWindow final : public QWidget {
     Random random_;
     Play play_;
     bool unloaded_ = false;
+    // The outer corner in twips as the game last knew it: read where no widget may be touched,
+    // and written back unchanged where the platform cannot place windows.
+    QPoint lastPlace_;
 
     QWidget* settingsRow_ = nullptr;
     QComboBox* tileSetList_ = nullptr;
