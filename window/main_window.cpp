@@ -8,10 +8,12 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWindow>
 
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
+#include "window/window_place.h"
 
 namespace tessaly {
 
@@ -24,6 +26,9 @@ constexpr int kBoardTop = 48;
 constexpr int kBoardOuter = kBoardPixels + 2 * kBorder;
 constexpr int kRowWidth = 353;
 constexpr int kRowHeight = 49;
+
+// Assumed for the title bar until the window manager has framed the window.
+constexpr int kTitleBarPixels = 20;
 
 // Under Wayland the compositor alone places windows: a position asked for is not kept.
 bool CanPlaceWindows() {
@@ -203,7 +208,24 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // Until the window manager has framed the window its frame's size is a guess: once framed,
+    // the saved place is checked against the screens again with the real one.
+    if (savedCorner_ && frameGeometry().size() != size()) {
+        PlaceFrame();
+        savedCorner_.reset();
+    }
     lastPlace_ = PlaceInTwips();
+}
+
+void MainWindow::PlaceFrame() {
+    const QRect frame = frameGeometry();
+    const int titleHeight =
+        geometry().top() > frame.top() ? geometry().top() - frame.top() : kTitleBarPixels;
+    QList<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    const QPoint corner = PlaceOnScreens(*savedCorner_, frame.size(), titleHeight, screens);
+    if (corner != frame.topLeft()) windowHandle()->setFramePosition(corner);
 }
 
 void MainWindow::Unload(bool interactive) {
@@ -241,11 +263,15 @@ bool MainWindow::RestoreGame() {
     const std::optional<BoardState> board = BoardOf(*saved);
     if (!board) return false;
 
-    // No check that the place is on a screen: the window goes back where it was.
+    // The file keeps the outer corner, and so it is put back: the frame, not the client area,
+    // goes to the saved place, and the window stays put from one run to the next.
     lastPlace_ = QPoint(saved->Left, saved->Top);
-    const double twips = TwipsPerPixel();
-    move(RoundHalfEven(saved->Left / twips).value_or(0),
-         RoundHalfEven(saved->Top / twips).value_or(0));
+    if (CanPlaceWindows()) {
+        const double twips = TwipsPerPixel();
+        savedCorner_ = QPoint(RoundHalfEven(saved->Left / twips).value_or(0),
+                              RoundHalfEven(saved->Top / twips).value_or(0));
+        PlaceFrame();
+    }
     ShowLists(saved->Lists);
     Show(play_, play_.game.Restore(*board, saved->Lists));
     return true;

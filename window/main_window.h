@@ -5,6 +5,7 @@
 #include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/qt_surface.h"
 #include "platform/random.h"
@@ -62,6 +63,9 @@ class MainWindow final : public QWidget {
     void SaveGame(const BoardState& board, QPoint placeInTwips, bool interactive);
     int TwipsPerPixel() const;
     QPoint PlaceInTwips() const;
+    // Puts the frame's corner at the saved place, or on the nearest screen when its title bar
+    // would be on none.
+    void PlaceFrame();
 
     GameFiles files_;
     SavePaths savePaths_;
@@ -73,6 +77,8 @@ class MainWindow final : public QWidget {
     // The outer corner in twips as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
+    // The restored corner in pixels, until the window manager has framed the window.
+    std::optional<QPoint> savedCorner_;
 
     QWidget* settingsRow_ = nullptr;
     QComboBox* tileSetList_ = nullptr;

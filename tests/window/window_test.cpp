@@ -361,7 +361,8 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     EXPECT_EQ(r.AreaY2, left.AreaY2);
     EXPECT_EQ(r.Result, Rating::None);
     EXPECT_EQ(r.Held, std::nullopt);
-    EXPECT_EQ(second->pos(), place);
+    // The platform places the frame, and tells the window when it has.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->pos() == place; })) << second->pos().x();
 }
 
 TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
