@@ -1,8 +1,10 @@
 #include "window/main_window.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -108,6 +110,15 @@ void MainWindow::BuildControls() {
     boardView_ = new BoardView(play_, *surface_, this);
     boardView_->setGeometry(0, kBoardTop, kBoardOuter, kBoardOuter);
 
+    // A wheel turned over a list it is not working in must not deal a new puzzle: the wheel
+    // neither focuses a list nor changes one without the focus (eventFilter).
+    // Escape in a list that is dropped open closes the list, and is kept from the END shortcut.
+    for (QComboBox* list : {tileSetList_, numbersList_, widthList_, heightList_}) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+    }
+
     setTabOrder(tileSetList_, numbersList_);
     setTabOrder(numbersList_, widthList_);
     setTabOrder(widthList_, heightList_);
@@ -199,6 +210,24 @@ void MainWindow::Load() {
         RepaintBoard(play_);
     }
     boardView_->ShowChanges();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    for (QComboBox* list : {tileSetList_, numbersList_, widthList_, heightList_}) {
+        if (watched == list && event->type() == QEvent::Wheel && !list->hasFocus()) {
+            event->accept();
+            return true;
+        }
+        // The list's own handling closes it on the key press; claiming the key first keeps
+        // the shortcut from seeing it.
+        if (event->type() == QEvent::ShortcutOverride && watched == list->view() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+            list->view()->isVisible()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

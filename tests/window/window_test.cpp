@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QtTest/qtestspontaneevent.h>
 #include <unistd.h>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -291,6 +294,51 @@ TEST_F(WindowTest, CtrlZWithATileHeldPutsItBackOnly) {
     QTest::keyClick(Board(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(State(), before);
     EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
+}
+
+// One notch of the wheel over the middle of `widget`, as the platform delivers it: to the window,
+// which hands it to the widget under the pointer.
+void TurnWheel(QWidget* widget, int notches) {
+    QWidget* top = widget->window();
+    const QPointF at = widget->mapTo(top, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+    QWheelEvent event(at, top->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(top->windowHandle(), &event);
+}
+
+TEST_F(WindowTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
+    const BoardState before = State();
+    for (const char* name : {"tileSetList", "numbersList", "widthList", "heightList"}) {
+        const int position = List(name)->currentIndex();
+        TurnWheel(List(name), 1);
+        TurnWheel(List(name), -1);
+        EXPECT_EQ(List(name)->currentIndex(), position) << name;
+        EXPECT_EQ(window.focusWidget(), Board()) << name << " took the focus";
+    }
+    EXPECT_EQ(State(), before) << "no new deal";
+    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
+
+    List("widthList")->setFocus();
+    TurnWheel(List("widthList"), 1);
+    EXPECT_EQ(List("widthList")->currentText(), "4");
+    EXPECT_EQ(State().AreaX2 - State().AreaX1 + 1, 4);
+}
+
+TEST_F(WindowTest, EscapeInADroppedOpenListClosesOnlyTheList) {
+    QComboBox* numbers = List("numbersList");
+    numbers->setFocus();
+    numbers->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers->view()->isVisible(); }));
+    const BoardState before = State();
+    QTest::keyClick(numbers->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !numbers->view()->isVisible(); }));
+    EXPECT_TRUE(window.isVisible()) << "Escape in the list ended the game";
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(numbers->currentText(), "1-9");
+    // With the list closed, Escape is END again.
+    QTest::keyClick(numbers, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
 }
 
 // Two runs of the game in one folder: what the first leaves at close, the second finds at start.
