@@ -210,6 +210,7 @@ void MainWindow::Load() {
         RepaintBoard(play_);
     }
     boardView_->ShowChanges();
+    loaded_ = true;
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -315,7 +316,9 @@ QPoint MainWindow::PlaceInTwips() const {
 // `interactive` says whether a failed save may ask the player; elsewhere only stderr can tell.
 void MainWindow::SaveGame(const BoardState& board, QPoint placeInTwips,
                           [[maybe_unused]] bool interactive) {
-    if (files_.ProgramFolder.empty()) return;
+    // Before start-up has restored or dealt a game there is nothing to save, and a file that
+    // is there must not be overwritten with an empty board.
+    if (files_.ProgramFolder.empty() || !loaded_) return;
     tessaly::SaveGame(SavedGameOf(board, placeInTwips.x(), placeInTwips.y(), play_.game.Lists),
                       random_, savePaths_);
 }

@@ -74,6 +74,7 @@ class MainWindow final : public QWidget {
     std::unique_ptr<QtSurface> surface_;
     Random random_;
     Play play_;
+    bool loaded_ = false;
     bool unloaded_ = false;
     // The outer corner in twips as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.

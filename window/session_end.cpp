@@ -113,6 +113,11 @@ SessionEnd::~SessionEnd() {
     sigemptyset(&fallback.sa_mask);
     for (const int signal : caught_)
         ::sigaction(signal, &fallback, nullptr);
+    delete signals_;
+    for (int& end : signalPipe) {
+        if (end >= 0) ::close(end);
+        end = -1;
+    }
 }
 
 void SessionEnd::EndBySignal() {

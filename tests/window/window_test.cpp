@@ -444,6 +444,34 @@ TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     EXPECT_EQ(second->CurrentPlay().game.State.Num, solved.Num);
 }
 
+TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
+    auto window = Run();
+    BoardState& s = window->CurrentPlay().game.State;
+    int from = 0;
+    while (s.Kind(from % 14, from / 14) != Tile)
+        ++from;
+    const Cell home{static_cast<int16_t>(from % 14), static_cast<int16_t>(from / 14)};
+    const int16_t number = s.Num(home.X, home.Y);
+    const QPoint inset = Find(*window, "boardView")->contentsRect().topLeft();
+    QTest::mousePress(Find(*window, "boardView"), Qt::LeftButton, {},
+                      QPoint(home.X * 32 + 16, home.Y * 32 + 16) + inset);
+    ASSERT_EQ(s.Held, number);
+
+    window->SaveCopy();
+    EXPECT_EQ(s.Held, number) << "play goes on with the tile in hand";
+    const auto saved = ParseSavedGame(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes).value());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Kind(home.X, home.Y), static_cast<int16_t>(Tile));
+    EXPECT_EQ(saved->Num(home.X, home.Y), number);
+
+    // A process that exits before its window has loaded a game leaves the file alone.
+    const auto before = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+    MainWindow unloaded(GameFiles{folder});
+    unloaded.SaveBeforeExit();
+    unloaded.Unload(false);
+    EXPECT_EQ(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes), before);
+}
+
 TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
     for (const char* contents : {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"}) {
         {
