@@ -16,6 +16,7 @@
 #include "game/puzzle.h"
 #include "tests/support/deals.h"
 #include "window/main_window.h"
+#include "window/session_end.h"
 
 namespace tessaly {
 namespace {
@@ -470,6 +471,27 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
     unloaded.SaveBeforeExit();
     unloaded.Unload(false);
     EXPECT_EQ(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes), before);
+}
+
+TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
+    auto window = Run();
+    const SavedGame playing =
+        SavedGameOf(window->CurrentPlay().game.State, 0, 0, window->CurrentPlay().game.Lists);
+    ASSERT_FALSE(std::filesystem::exists(folder / "Tessaly.dat"));
+    // The child process saves and aborts; the folder is what it leaves behind.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_DEATH(
+        {
+            SessionEnd end(*window);
+            qFatal("the display is gone");
+        },
+        "the display is gone");
+    const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+    ASSERT_TRUE(saved.has_value()) << "nothing was saved";
+    const auto game = ParseSavedGame(*saved);
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->Kind, playing.Kind);
+    EXPECT_EQ(game->Num, playing.Num);
 }
 
 TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
