@@ -4,6 +4,7 @@
 #include "save/save_file.h"
 #include "window/command_line.h"
 #include "window/main_window.h"
+#include "window/session_end.h"
 #include "window/single_instance.h"
 
 int main(int argc, char* argv[]) {
@@ -23,6 +24,7 @@ int main(int argc, char* argv[]) {
     if (instance.AnotherCopyAnswered()) return 0;
     tessaly::MainWindow window({programFolder, paths});
     instance.RaiseOnRequest(&window);
+    const tessaly::SessionEnd sessionEnd(window);
     window.Load();
     return QApplication::exec();
 }

@@ -1,14 +1,17 @@
 #include "window/main_window.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFont>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QWindow>
 #include <cstdio>
 #include <iostream>
 
@@ -16,6 +19,7 @@
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
+#include "window/window_place.h"
 
 namespace tessaly {
 
@@ -28,6 +32,14 @@ constexpr int kBoardTop = 48;
 constexpr int kBoardOuter = kBoardPixels + 2 * kBorder;
 constexpr int kRowWidth = 353;
 constexpr int kRowHeight = 49;
+
+// Assumed for the title bar until the window manager has framed the window.
+constexpr int kTitleBarPixels = 20;
+
+// Under Wayland the compositor alone places windows: a position asked for is not kept.
+bool CanPlaceWindows() {
+    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
+}
 
 qreal ScreenPixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -129,6 +141,15 @@ void MainWindow::BuildControls() {
     boardView_ = new BoardView(play_, *surface_, this);
     boardView_->setGeometry(0, kBoardTop, kBoardOuter, kBoardOuter);
 
+    // A wheel turned over a list it is not working in must not deal a new puzzle: the wheel
+    // neither focuses a list nor changes one without the focus (eventFilter).
+    // Escape in a list that is dropped open closes the list, and is kept from the END shortcut.
+    for (QComboBox* list : {tileSetList_, numbersList_, widthList_, heightList_}) {
+        list->setFocusPolicy(Qt::StrongFocus);
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+    }
+
     setTabOrder(tileSetList_, numbersList_);
     setTabOrder(numbersList_, widthList_);
     setTabOrder(widthList_, heightList_);
@@ -227,6 +248,25 @@ void MainWindow::Load() {
         RepaintBoard(play_);
     }
     boardView_->ShowChanges();
+    loaded_ = true;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    for (QComboBox* list : {tileSetList_, numbersList_, widthList_, heightList_}) {
+        if (watched == list && event->type() == QEvent::Wheel && !list->hasFocus()) {
+            event->accept();
+            return true;
+        }
+        // The list's own handling closes it on the key press; claiming the key first keeps
+        // the shortcut from seeing it.
+        if (event->type() == QEvent::ShortcutOverride && watched == list->view() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+            list->view()->isVisible()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -234,12 +274,47 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // Until the window manager has framed the window its frame's size is a guess: once framed,
+    // the saved place is checked against the screens again with the real one.
+    if (savedCorner_ && frameGeometry().size() != size()) {
+        PlaceFrame();
+        savedCorner_.reset();
+    }
+    lastPlace_ = PlaceInTwips();
+}
+
+void MainWindow::PlaceFrame() {
+    const QRect frame = frameGeometry();
+    const int titleHeight =
+        geometry().top() > frame.top() ? geometry().top() - frame.top() : kTitleBarPixels;
+    QList<QRect> screens;
+    for (const QScreen* s : QGuiApplication::screens())
+        screens.push_back(s->availableGeometry());
+    const QPoint corner = PlaceOnScreens(*savedCorner_, frame.size(), titleHeight, screens);
+    if (corner != frame.topLeft()) windowHandle()->setFramePosition(corner);
+}
+
 void MainWindow::Unload(SaveFailureReport report) {
     if (unloaded_) return;
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
-    SaveGame(report);
+    lastPlace_ = PlaceInTwips();
+    SaveGame(play_.game.State, lastPlace_, report);
+}
+
+void MainWindow::SaveCopy() {
+    BoardState board = play_.game.State;
+    PutBack(board);
+    SaveGame(board, lastPlace_, SaveFailureReport::ToStderr);
+}
+
+void MainWindow::SaveBeforeExit() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    SaveCopy();
 }
 
 int MainWindow::TwipsPerPixel() const {
@@ -257,21 +332,35 @@ bool MainWindow::RestoreGame() {
     const std::optional<BoardState> board = BoardOf(*saved);
     if (!board) return false;
 
-    // No check that the place is on a screen: the window goes back where it was.
-    const double twips = TwipsPerPixel();
-    move(RoundHalfEven(saved->Left / twips).value_or(0),
-         RoundHalfEven(saved->Top / twips).value_or(0));
+    // The file keeps the outer corner, and so it is put back: the frame, not the client area,
+    // goes to the saved place, and the window stays put from one run to the next.
+    lastPlace_ = QPoint(saved->Left, saved->Top);
+    if (CanPlaceWindows()) {
+        const double twips = TwipsPerPixel();
+        savedCorner_ = QPoint(RoundHalfEven(saved->Left / twips).value_or(0),
+                              RoundHalfEven(saved->Top / twips).value_or(0));
+        PlaceFrame();
+    }
     ShowLists(saved->Lists);
     Show(play_, play_.game.Restore(*board, saved->Lists));
     return true;
 }
 
+QPoint MainWindow::PlaceInTwips() const {
+    if (!CanPlaceWindows()) return lastPlace_;
+    // pos() is the outer corner, frame included, which is what the file keeps.
+    return pos() * TwipsPerPixel();
+}
+
 bool MainWindow::SaveGame(SaveFailureReport report) {
-    if (files_.ProgramFolder.empty()) return false;
-    const int twips = TwipsPerPixel();
-    const QPoint place = pos();
-    const SavedGame game =
-        SavedGameOf(play_.game.State, place.x() * twips, place.y() * twips, play_.game.Lists);
+    return SaveGame(play_.game.State, PlaceInTwips(), report);
+}
+
+bool MainWindow::SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report) {
+    // Before start-up has restored or dealt a game there is nothing to save, and a file that
+    // is there must not be overwritten with an empty board.
+    if (files_.ProgramFolder.empty() || !loaded_) return false;
+    const SavedGame game = SavedGameOf(board, placeInTwips.x(), placeInTwips.y(), play_.game.Lists);
     for (;;) {
         const SaveOutcome outcome = tessaly::SaveGame(game, random_, savePaths_);
         if (outcome.Saved()) {

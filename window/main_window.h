@@ -14,6 +14,7 @@
 #include "window/save_failure_dialog.h"
 
 class QComboBox;
+class QMoveEvent;
 class QPushButton;
 
 namespace tessaly {
@@ -36,17 +37,27 @@ class MainWindow final : public QWidget {
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
 
-    // Shut-down: a held tile put back, the normal window's place, then the save, with a failure
-    // reported as asked. Runs once; the window's close runs it with AskPlayer.
+    // Every way the game ends comes here, once: a held tile goes back, a minimised window is
+    // restored, and the game is saved. The window's own close asks the player about a failed
+    // save; a signal or the window destroyed from outside writes the reason to stderr, since
+    // nobody is there to answer a question.
     void Unload(SaveFailureReport report);
-    // Saves the game; when no folder takes it, asks the player to retry or discard, or writes
-    // the reason to stderr. True when the game was saved.
+    // Saves the game as it stands; when no folder takes it, asks the player to retry or discard,
+    // or writes the reason to stderr. True when the game was saved.
     bool SaveGame(SaveFailureReport report);
+    // Saves the game as it stands, a held tile back in its cell on a copy, at the window's last
+    // known place, and goes on playing: for the desktop session's request to save.
+    void SaveCopy();
+    // The process is exiting under the game (the display is gone): saves what the game last knew,
+    // once, touching no widget and no display.
+    void SaveBeforeExit();
 
     Play& CurrentPlay() { return play_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void BuildControls();
@@ -56,7 +67,12 @@ class MainWindow final : public QWidget {
     void UseTileSheet(int position);
     void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
+    bool SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report);
     int TwipsPerPixel() const;
+    QPoint PlaceInTwips() const;
+    // Puts the frame's corner at the saved place, or on the nearest screen when its title bar
+    // would be on none.
+    void PlaceFrame();
 
     GameFiles files_;
     SavePaths savePaths_;
@@ -64,7 +80,13 @@ class MainWindow final : public QWidget {
     std::unique_ptr<QtSurface> surface_;
     Random random_;
     Play play_;
+    bool loaded_ = false;
     bool unloaded_ = false;
+    // The outer corner in twips as the game last knew it: read where no widget may be touched,
+    // and written back unchanged where the platform cannot place windows.
+    QPoint lastPlace_;
+    // The restored corner in pixels, until the window manager has framed the window.
+    std::optional<QPoint> savedCorner_;
 
     QWidget* settingsRow_ = nullptr;
     QComboBox* tileSetList_ = nullptr;

@@ -1,7 +1,9 @@
+#include <QtTest/qtestspontaneevent.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +23,7 @@
 #include "save/save_file.h"
 #include "tests/support/deals.h"
 #include "window/main_window.h"
+#include "window/session_end.h"
 
 namespace tessaly {
 namespace {
@@ -300,6 +304,51 @@ TEST_F(WindowTest, CtrlZWithATileHeldPutsItBackOnly) {
     EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
 }
 
+// One notch of the wheel over the middle of `widget`, as the platform delivers it: to the window,
+// which hands it to the widget under the pointer.
+void TurnWheel(QWidget* widget, int notches) {
+    QWidget* top = widget->window();
+    const QPointF at = widget->mapTo(top, QPointF(widget->width() / 2.0, widget->height() / 2.0));
+    QWheelEvent event(at, top->mapToGlobal(at), QPoint(), QPoint(0, -120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(top->windowHandle(), &event);
+}
+
+TEST_F(WindowTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
+    const BoardState before = State();
+    for (const char* name : {"tileSetList", "numbersList", "widthList", "heightList"}) {
+        const int position = List(name)->currentIndex();
+        TurnWheel(List(name), 1);
+        TurnWheel(List(name), -1);
+        EXPECT_EQ(List(name)->currentIndex(), position) << name;
+        EXPECT_EQ(window.focusWidget(), Board()) << name << " took the focus";
+    }
+    EXPECT_EQ(State(), before) << "no new deal";
+    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
+
+    List("widthList")->setFocus();
+    TurnWheel(List("widthList"), 1);
+    EXPECT_EQ(List("widthList")->currentText(), "4");
+    EXPECT_EQ(State().AreaX2 - State().AreaX1 + 1, 4);
+}
+
+TEST_F(WindowTest, EscapeInADroppedOpenListClosesOnlyTheList) {
+    QComboBox* numbers = List("numbersList");
+    numbers->setFocus();
+    numbers->showPopup();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return numbers->view()->isVisible(); }));
+    const BoardState before = State();
+    QTest::keyClick(numbers->view(), Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !numbers->view()->isVisible(); }));
+    EXPECT_TRUE(window.isVisible()) << "Escape in the list ended the game";
+    EXPECT_EQ(State(), before);
+    EXPECT_EQ(numbers->currentText(), "1-9");
+    // With the list closed, Escape is END again.
+    QTest::keyClick(numbers, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
 // Two runs of the game in one folder: what the first leaves at close, the second finds at start.
 class SavedGameTest : public ::testing::Test {
   protected:
@@ -372,7 +421,8 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     EXPECT_EQ(r.AreaY2, left.AreaY2);
     EXPECT_EQ(r.Result, Rating::None);
     EXPECT_EQ(r.Held, std::nullopt);
-    EXPECT_EQ(second->pos(), place);
+    // The platform places the frame, and tells the window when it has.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second->pos() == place; })) << second->pos().x();
 }
 
 TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
@@ -423,6 +473,70 @@ TEST_F(SavedGameTest, AnUnreadableFileIsKeptAndAFreshGameIsSavedBesideIt) {
         const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
         ASSERT_TRUE(saved.has_value());
         EXPECT_TRUE(ParseSavedGame(*saved).has_value());
+    }
+}
+
+TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
+    auto window = Run();
+    BoardState& s = window->CurrentPlay().game.State;
+    int from = 0;
+    while (s.Kind(from % 14, from / 14) != Tile)
+        ++from;
+    const Cell home{static_cast<int16_t>(from % 14), static_cast<int16_t>(from / 14)};
+    const int16_t number = s.Num(home.X, home.Y);
+    const QPoint inset = Find(*window, "boardView")->contentsRect().topLeft();
+    QTest::mousePress(Find(*window, "boardView"), Qt::LeftButton, {},
+                      QPoint(home.X * 32 + 16, home.Y * 32 + 16) + inset);
+    ASSERT_EQ(s.Held, number);
+
+    window->SaveCopy();
+    EXPECT_EQ(s.Held, number) << "play goes on with the tile in hand";
+    const auto saved = ParseSavedGame(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes).value());
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->Kind(home.X, home.Y), static_cast<int16_t>(Tile));
+    EXPECT_EQ(saved->Num(home.X, home.Y), number);
+
+    // A process that exits before its window has loaded a game leaves the file alone.
+    const auto before = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+    MainWindow unloaded(GameFiles{folder});
+    unloaded.SaveBeforeExit();
+    unloaded.Unload(SaveFailureReport::ToStderr);
+    EXPECT_EQ(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes), before);
+}
+
+TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
+    auto window = Run();
+    const SavedGame playing =
+        SavedGameOf(window->CurrentPlay().game.State, 0, 0, window->CurrentPlay().game.Lists);
+    ASSERT_FALSE(std::filesystem::exists(folder / "Tessaly.dat"));
+    // The child process saves and aborts; the folder is what it leaves behind.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_DEATH(
+        {
+            SessionEnd end(*window);
+            qFatal("the display is gone");
+        },
+        "the display is gone");
+    const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+    ASSERT_TRUE(saved.has_value()) << "nothing was saved";
+    const auto game = ParseSavedGame(*saved);
+    ASSERT_TRUE(game.has_value());
+    EXPECT_EQ(game->Kind, playing.Kind);
+    EXPECT_EQ(game->Num, playing.Num);
+}
+
+TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
+    for (const char* contents : {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"}) {
+        {
+            std::FILE* f = std::fopen((folder / "Tessaly.dat").c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            std::fputs(contents, f);
+            std::fclose(f);
+        }
+        auto window = Run();
+        EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9") << contents;
+        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5) << contents;
+        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole) << contents;
     }
 }
 

@@ -1,0 +1,144 @@
+// Restores any file, plays random operations on it, saves and reads the save back. The input is
+// the file, then a 0 byte, then the operations: one byte each, some followed by an argument
+// byte. Whatever the file and the play, every board between two operations is one play can
+// reach, the saved game meets the limits, and the file it formats parses back to that game and
+// to the same board.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "game/board_invariants.h"
+#include "game/game.h"
+#include "game/moves.h"
+#include "save/saved_game.h"
+
+namespace {
+
+using tessaly::BoardState;
+
+// A fixed stream of draws, so that a failing input replays exactly; it covers [0, 1) and its top.
+class StepRandom final : public tessaly::RandomSource {
+  public:
+    explicit StepRandom(uint64_t seed) : state_(seed | 1) {}
+    double Next() override {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
+    }
+
+  private:
+    uint64_t state_;
+};
+
+void Check(bool condition) {
+    if (!condition) std::abort();
+}
+
+// The operations' bytes, read one at a time; 0 once they run out.
+class Bytes {
+  public:
+    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
+    bool Empty() const { return bytes_.empty(); }
+    uint8_t Next() {
+        if (bytes_.empty()) return 0;
+        const auto byte = static_cast<uint8_t>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return byte;
+    }
+
+  private:
+    std::string_view bytes_;
+};
+
+// A cell from -1 to 14 each way: the board, its margin and one step off it.
+void CellOf(uint8_t byte, int& x, int& y) {
+    x = (byte & 15) - 1;
+    y = (byte >> 4) - 1;
+}
+
+void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
+    int x = 0;
+    int y = 0;
+    switch (ops.Next() % 9) {
+        case 0:
+            CellOf(ops.Next(), x, y);
+            game.Lift(x, y);
+            break;
+        case 1:
+            CellOf(ops.Next(), x, y);
+            game.Drop(x, y);
+            break;
+        case 2:
+            game.PutBack();
+            break;
+        case 3:
+            game.Deal(random);
+            break;
+        case 4: {
+            // A choice in the numbers, width or height list: positions inside the lists.
+            tessaly::Settings lists = game.Lists;
+            const uint8_t numbers = ops.Next();
+            const uint8_t size = ops.Next();
+            lists.Numbers = static_cast<int16_t>(numbers % 14);
+            lists.Width = static_cast<int16_t>(size % 7);
+            lists.Height = static_cast<int16_t>(size / 7 % 7);
+            game.DealWith(lists, random);
+            break;
+        }
+        case 5:
+            game.Undo();
+            break;
+        case 6:
+            game.Redo();
+            break;
+        case 7:
+            game.ChooseTileSet(static_cast<int16_t>(ops.Next() % 5));
+            break;
+        default:
+            game.DealIfSolved(random);
+            break;
+    }
+}
+
+bool SameBoard(const BoardState& a, const BoardState& b) {
+    return a.Kind == b.Kind && a.Num == b.Num && a.Ans == b.Ans && a.AreaX1 == b.AreaX1 &&
+           a.AreaY1 == b.AreaY1 && a.AreaX2 == b.AreaX2 && a.AreaY2 == b.AreaY2;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const size_t end = input.find('\0');
+    const std::string_view file = input.substr(0, end);
+    Bytes ops(end == std::string_view::npos ? std::string_view() : input.substr(end + 1));
+
+    const auto saved = tessaly::ParseSavedGame(file);
+    if (!saved) return 0;
+    const auto restored = tessaly::BoardOf(*saved);
+    Check(restored.has_value());
+    tessaly::Game game;
+    game.Restore(*restored, saved->Lists);
+    Check(tessaly::MeetsBoardInvariants(game.State));
+
+    StepRandom random(size);
+    while (!ops.Empty()) {
+        PlayOne(game, ops, random);
+        Check(tessaly::MeetsBoardInvariants(game.State));
+    }
+
+    // As the window saves: a held tile back in its cell first, on a copy.
+    BoardState board = game.State;
+    tessaly::PutBack(board);
+    const tessaly::SavedGame out = tessaly::SavedGameOf(board, saved->Left, saved->Top, game.Lists);
+    Check(tessaly::MeetsSavedGameLimits(out));
+    const std::string text = tessaly::FormatSavedGame(out, random);
+    const auto back = tessaly::ParseSavedGame(text);
+    Check(back.has_value() && *back == out);
+    const auto reread = tessaly::BoardOf(*back);
+    Check(reread.has_value() && SameBoard(*reread, board));
+    return 0;
+}
