@@ -4,14 +4,20 @@
 # game exits normally (not killed by SIGXFSZ) with the old file intact and no temporary file.
 set -euo pipefail
 game=$1
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+    stop_openbox
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+game_environment
+start_xvfb
+start_openbox
 
 mkdir "$work/game"
 cp "$game" "$work/game/tessaly"
@@ -21,7 +27,7 @@ save=$work/game/Tessaly.dat
 "$work/game/tessaly" 2>>"$work/stderr" &
 app=$!
 pids+=("$app")
-win=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app" --name '^Tessaly$' | head -n 1)
+win=$(game_window "$app")
 xdotool windowactivate --sync "$win" key Escape
 wait "$app" || fail "the first run exited with an error"
 [[ -f $save ]] || fail "the first run saved no game"
@@ -31,7 +37,7 @@ cp "$save" "$work/previous"
 (ulimit -f 1 && exec "$work/game/tessaly") 2>>"$work/stderr" &
 app=$!
 pids+=("$app")
-win=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$app" --name '^Tessaly$' | head -n 1)
+win=$(game_window "$app")
 [[ -n $win ]] || fail "the limited run showed no window"
 xdotool windowactivate --sync "$win" key Escape
 box=''
@@ -44,11 +50,13 @@ done
 [[ -n $box ]] || fail "no message that the game could not be saved (stderr: $(cat "$work/stderr"))"
 # Retry has the focus; Tab moves to Discard.
 xdotool windowactivate --sync "$box" key Tab space
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+ended_within "$app" 10 || fail "the game did not end after Discard"
 status=0
 wait "$app" || status=$?
 [[ $status == 0 ]] || fail "the game ended with status $status"
 cmp -s "$save" "$work/previous" || fail "the old game was changed"
 grep -q "could not be saved: $save: File too large" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
-if ls -A "$work/game" "$work/state" 2>/dev/null | grep -q '\.tmp$'; then fail "a temporary file was left"; fi
+for folder in "$work/game" "$work/state/tessaly"; do
+    [[ -z $(leftovers "$folder") ]] || fail "left behind in $folder: $(leftovers "$folder")"
+done
 echo "file-size limit: the save failed cleanly, the player was told, the old game is intact"

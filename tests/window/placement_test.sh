@@ -5,35 +5,24 @@
 # exactly as saved.
 set -euo pipefail
 game=$1
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
-xvfb=''
-wm=''
 app=''
 cleanup() {
     [[ -n $app ]] && kill -KILL "$app" 2>/dev/null || true
-    [[ -n $wm ]] && kill "$wm" 2>/dev/null || true
+    stop_openbox
     stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-source "$here/x_session.sh"
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+game_environment
 export HOME=$work  # openbox's own settings and cache stay in here
-mkdir -m 0700 "$work/runtime"
 mkdir "$work/game"
 cp "$game" "$work/game/tessaly"
 saved=$work/game/Tessaly.dat
 
 start_xvfb 1280x1024x24
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || { echo "openbox did not start"; exit 1; }
+start_openbox
 
 # One run: start, wait until the window is mapped and framed, note the frame's corner in
 # `frame_x frame_y`, close it with Escape.

@@ -8,9 +8,8 @@
 set -euo pipefail
 game=$1
 destroy=$2
-here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
-xvfb=''
 app=''
 cleanup() {
     [[ -n $app ]] && kill -KILL "$app" 2>/dev/null || true
@@ -18,11 +17,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-source "$here/x_session.sh"
-# The system's D-Bus library keeps a buffer to the end: not the game's leak to report.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
-mkdir -m 0700 "$work/runtime"
+game_environment
 mkdir "$work/game"
 cp "$game" "$work/game/tessaly"
 saved=$work/game/Tessaly.dat

@@ -4,6 +4,7 @@
 # nothing; a copy killed with SIGKILL (a stale lock) or hung does not keep the next from starting.
 set -euo pipefail
 game=$1
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -12,10 +13,15 @@ cleanup() {
         kill -CONT "${pids[i]}" 2>/dev/null || true
         kill "${pids[i]}" 2>/dev/null || true
     done
+    stop_openbox
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-source "$(dirname "${BASH_SOURCE[0]}")/x11_session.sh"
+fail() { echo "FAIL: $*"; exit 1; }
+game_environment
+start_xvfb
+start_openbox
 
 mkdir "$work/game"
 cp "$game" "$work/game/tessaly"
@@ -26,14 +32,13 @@ start_copy() {
     "$work/game/tessaly" 2>>"$work/stderr" &
     started=$!
     pids+=("$started")
-    window=$(timeout 20 xdotool search --all --sync --onlyvisible --pid "$started" --name '^Tessaly$' | head -n 1)
+    window=$(game_window "$started")
     [[ -n $window ]] || fail "copy $started showed no window"
 }
 visible_windows() { xdotool search --onlyvisible --name '^Tessaly$' 2>/dev/null | wc -l; }
 close_copy() {  # pid window
     xdotool windowactivate --sync "$2" key Escape
-    for _ in $(seq 100); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
-    kill -0 "$1" 2>/dev/null && fail "Escape did not close copy $1"
+    ended_within "$1" 10 || fail "Escape did not close copy $1"
     wait "$1" || fail "copy $1 exited with an error"
 }
 # Runs a second copy in the foreground; its exit status in $status, its run time in $ms.
@@ -63,7 +68,7 @@ for _ in $(seq 50); do [[ $(visible_windows) == 1 ]] && break; sleep 0.1; done
 [[ -z $(ls -A "$work/state" 2>/dev/null) ]] || fail "the second copy made files in the state folder"
 
 close_copy "$first" "$first_window"
-[[ $(head -n 1 "$save" | cut -d, -f5) == 2 ]] || fail "the saved game is not the first copy's: $(head -n 1 "$save")"
+[[ $(saved_line "$save" 1 | cut -d, -f5) == 2 ]] || fail "the saved game is not the first copy's: $(saved_line "$save" 1)"
 echo "two copies: the second raised the first and left; the first's game was saved"
 
 # A copy killed outright leaves its lock to the kernel, which lets go of it.
@@ -86,5 +91,5 @@ echo "beside a hung copy the next one showed its window after $ms ms"
 close_copy "$started" "$window"
 kill -CONT "$hung"
 close_copy "$hung" "$hung_window"
-if ls "$work/game" | grep -q '\.tmp$'; then fail "temporary files were left: $(ls "$work/game")"; fi
+[[ -z $(leftovers "$work/game") ]] || fail "left behind: $(leftovers "$work/game")"
 echo "single instance: ok"

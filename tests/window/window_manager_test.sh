@@ -5,34 +5,24 @@
 # these hints the button does nothing, and no hint of ours can remove it there.)
 set -euo pipefail
 game=$1
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
-xvfb='' wm='' app=''
+app=''
 cleanup() {
     [[ -n $app ]] && kill "$app" 2>/dev/null || true
-    [[ -n $wm ]] && kill "$wm" 2>/dev/null || true
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+    stop_openbox
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(head -n 1 "$work/display")
-[[ $DISPLAY != : ]] || { echo "Xvfb did not start"; exit 1; }
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-export XDG_RUNTIME_DIR=$work XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-wm=$!
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+game_environment
+export XDG_CONFIG_HOME=$work/config
+start_xvfb
+start_openbox
 cp "$game" "$work/tessaly"
-QT_QPA_PLATFORM=xcb "$work/tessaly" &
+"$work/tessaly" &
 app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessaly$' | head -n 1)
+win=$(game_window)
 # Openbox sets the allowed actions once it manages the window.
 for _ in $(seq 100); do
     xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE && break

@@ -4,31 +4,21 @@
 set -euo pipefail
 game=$1
 check=$2
+source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
-display=''
-xvfb=''
+app=''
 cleanup() {
-    [[ -n ${app:-} ]] && kill "$app" 2>/dev/null || true
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null || true
+    [[ -n $app ]] && kill "$app" 2>/dev/null || true
+    stop_xvfb
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Xvfb picks a free display itself and tells its number, so parallel runs never collide.
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-display=:$(head -n 1 "$work/display")
-[[ $display != : ]] || { echo "Xvfb did not start"; exit 1; }
-export DISPLAY=$display
-# The system's D-Bus library keeps a buffer to the end: not the game's leak to report.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-export XDG_RUNTIME_DIR=$work XDG_STATE_HOME=$work/state
+game_environment
+start_xvfb
 cp "$game" "$work/tessaly"
-QT_QPA_PLATFORM=xcb "$work/tessaly" &
+"$work/tessaly" &
 app=$!
-win=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tessaly$' | head -n 1)
+win=$(game_window)
 sleep 1
 eval "$(xdotool getwindowgeometry --shell "$win")"
 w=$WIDTH h=$HEIGHT
@@ -37,8 +27,7 @@ echo "window $win: ${w}x${h}"
 import -window "$win" "png:$work/shot.png"
 QT_QPA_PLATFORM=offscreen "$check" "$work/shot.png"
 xdotool windowfocus --sync "$win" key Escape
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-if kill -0 "$app" 2>/dev/null; then echo "Escape did not close the window"; exit 1; fi
+ended_within "$app" 10 || { echo "Escape did not close the window"; exit 1; }
 wait "$app" || { echo "the game exited with an error"; exit 1; }
 app=''
 [[ -f $work/Tessaly.dat ]] || { echo "no game was saved on close"; exit 1; }
