@@ -5,10 +5,10 @@
 // to the same board.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "game/board_invariants.h"
 #include "game/game.h"
 #include "game/moves.h"
@@ -17,25 +17,8 @@
 namespace {
 
 using tessaly::BoardState;
-
-// A fixed stream of draws, so that a failing input replays exactly; it covers [0, 1) and its top.
-class StepRandom final : public tessaly::RandomSource {
-  public:
-    explicit StepRandom(uint64_t seed) : state_(seed | 1) {}
-    double Next() override {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-
-  private:
-    uint64_t state_;
-};
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
+using tessaly::fuzz::Check;
+using tessaly::fuzz::StepRandom;
 
 // The operations' bytes, read one at a time; 0 once they run out.
 class Bytes {

@@ -2,31 +2,15 @@
 // format to 43 printable CR LF lines, and parse back to the same game.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "save/saved_game.h"
 
 namespace {
 
-// A fixed stream of draws, so that a failing input replays exactly; it covers [0, 1) and its top.
-class StepRandom final : public tessaly::RandomSource {
-  public:
-    explicit StepRandom(uint64_t seed) : state_(seed | 1) {}
-    double Next() override {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<double>(state_ >> 11) * 0x1.0p-53;
-    }
-
-  private:
-    uint64_t state_;
-};
-
-void Check(bool condition) {
-    if (!condition) std::abort();
-}
+using tessaly::fuzz::Check;
+using tessaly::fuzz::StepRandom;
 
 bool IsFormattedFile(std::string_view text) {
     int lines = 0;
