@@ -8,6 +8,7 @@
 
 #include "platform/fonts.h"
 #include "platform/tile_sheets.h"
+#include "tests/support/window_fixture.h"
 #include "window/help_window.h"
 #include "window/main_window.h"
 #include "window/version.h"
@@ -15,15 +16,9 @@
 namespace tessaly {
 namespace {
 
-class HelpWindowTest : public ::testing::Test {
+class HelpWindowTest : public test::StartedWindow {
   protected:
-    HelpWindowTest() : window(GameFiles{}) {
-        window.Load();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
-    QWidget* Board() const { return window.findChild<QWidget*>(QStringLiteral("boardView")); }
+    QWidget* Board() const { return test::Find(window, "boardView"); }
 
     void Send(QEvent::Type type, QPointF inner) {
         const QPointF local = inner + QPointF(Board()->contentsRect().topLeft());
@@ -49,8 +44,6 @@ class HelpWindowTest : public ::testing::Test {
     QImage BoardPixels() const { return Board()->grab(Board()->contentsRect()).toImage(); }
 
     HelpWindow* Help() const { return window.findChild<HelpWindow*>(); }
-
-    MainWindow window;
 };
 
 // F1 with a tile in hand: the help opens in a window of its own, Escape there closes only the
@@ -137,10 +130,3 @@ TEST_F(HelpWindowTest, ThePageExplainsEveryActionAndShowsTheTileSheets) {
 
 }  // namespace
 }  // namespace tessaly
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

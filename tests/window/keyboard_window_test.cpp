@@ -17,6 +17,7 @@
 #include "platform/tile_sheets.h"
 #include "save/saved_game.h"
 #include "tests/support/deals.h"
+#include "tests/support/window_fixture.h"
 #include "view/board_painting.h"
 #include "window/main_window.h"
 
@@ -27,14 +28,9 @@ using enum CellKind;
 
 // A window on the 2 x 2 deal of rows "1 2" / "2 1" ("1-3"), tiles 1 2 2 1 parked on (0..3, 0),
 // played with keys sent to whatever has the focus.
-class KeyboardWindow : public ::testing::Test {
+class KeyboardWindow : public test::StartedWindow {
   protected:
-    explicit KeyboardWindow(GameFiles files = {}) : window(std::move(files)) {
-        window.Load();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        board = window.findChild<QWidget*>(QStringLiteral("boardView"));
-        tileSets = window.findChild<QComboBox*>(QStringLiteral("tileSetList"));
+    explicit KeyboardWindow(GameFiles files = {}) : StartedWindow(std::move(files)) {
         test::ScriptedRandom script = test::OneTwoTwoOneDraws();
         window.CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
         ChooseTileSet(0);
@@ -72,9 +68,8 @@ class KeyboardWindow : public ::testing::Test {
         return picture.copy(32 * x, 32 * y, 32, 32);
     }
 
-    MainWindow window;
-    QWidget* board = nullptr;
-    QComboBox* tileSets = nullptr;
+    QWidget* board = test::Find(window, "boardView");
+    QComboBox* tileSets = test::Find<QComboBox>(window, "tileSetList");
 };
 
 TEST_F(KeyboardWindow, KeysAloneSolveTheBoardAndItShowsPerfect) {
@@ -166,7 +161,7 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(window.focusWidget(), board);
     EXPECT_EQ(CellOf(Shown(), 1, 2), carried);
-    window.findChild<QPushButton*>(QStringLiteral("endButton"))->setFocus();
+    test::Find<QPushButton>(window, "endButton")->setFocus();
     Key(Qt::Key_Tab);
     EXPECT_EQ(window.focusWidget(), board) << "END, then the board";
 

@@ -12,6 +12,7 @@
 
 #include "game/puzzle.h"
 #include "tests/support/deals.h"
+#include "tests/support/window_fixture.h"
 #include "window/main_window.h"
 
 namespace tessaly {
@@ -33,16 +34,8 @@ const std::vector<std::string> kFramesBeforeTheCursor = {
     "a89bcf1b99536f49",
 };
 
-class MouseFrames : public ::testing::Test {
+class MouseFrames : public test::StartedWindow {
   protected:
-    MouseFrames() : window(GameFiles{}) {
-        window.Load();
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-        board = window.findChild<QWidget*>(QStringLiteral("boardView"));
-        tileSets = window.findChild<QComboBox*>(QStringLiteral("tileSetList"));
-    }
-
     void Send(QEvent::Type type, QPointF inner) {
         const QPointF local = inner + QPointF(board->contentsRect().topLeft());
         const bool down = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
@@ -67,9 +60,8 @@ class MouseFrames : public ::testing::Test {
                              .toStdString());
     }
 
-    MainWindow window;
-    QWidget* board = nullptr;
-    QComboBox* tileSets = nullptr;
+    QWidget* board = test::Find(window, "boardView");
+    QComboBox* tileSets = test::Find<QComboBox>(window, "tileSetList");
     std::vector<std::string> frames;
 };
 

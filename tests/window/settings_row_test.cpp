@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "tests/support/window_fixture.h"
 #include "window/main_window.h"
 
 namespace tessaly {
@@ -31,11 +32,10 @@ std::vector<std::string> Clipped(const MainWindow& window) {
                               std::to_string(room.width()) + "x" + std::to_string(room.height()));
         }
     };
-    for (const QLabel* label :
-         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QLabel*>())
+    const QWidget* row = test::Find(window, "settingsRow");
+    for (const QLabel* label : row->findChildren<QLabel*>())
         check(Caption(label->text()), label->fontMetrics(), label->contentsRect().size());
-    for (const QComboBox* list :
-         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QComboBox*>()) {
+    for (const QComboBox* list : row->findChildren<QComboBox*>()) {
         QStyleOptionComboBox option;
         option.initFrom(list);
         option.editable = false;
@@ -44,8 +44,7 @@ std::vector<std::string> Clipped(const MainWindow& window) {
         for (int i = 0; i < list->count(); ++i)
             check(list->itemText(i), list->fontMetrics(), field.size());
     }
-    for (const QPushButton* button :
-         window.findChild<QWidget*>(QStringLiteral("settingsRow"))->findChildren<QPushButton*>()) {
+    for (const QPushButton* button : row->findChildren<QPushButton*>()) {
         QStyleOptionButton option;
         option.initFrom(button);
         const QRect contents =
@@ -57,8 +56,8 @@ std::vector<std::string> Clipped(const MainWindow& window) {
 
 std::vector<QRect> Boxes(const MainWindow& window) {
     std::vector<QRect> boxes;
-    for (const QWidget* w : window.findChild<QWidget*>(QStringLiteral("settingsRow"))
-                                ->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const QWidget* w :
+         test::Find(window, "settingsRow")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         boxes.push_back(w->geometry());
     return boxes;
 }
@@ -107,10 +106,3 @@ TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
 
 }  // namespace
 }  // namespace tessaly
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

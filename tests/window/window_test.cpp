@@ -22,6 +22,7 @@
 #include "game/puzzle.h"
 #include "save/save_file.h"
 #include "tests/support/deals.h"
+#include "tests/support/window_fixture.h"
 #include "window/main_window.h"
 #include "window/session_end.h"
 
@@ -29,26 +30,13 @@ namespace tessaly {
 namespace {
 
 using enum CellKind;
+using test::Find;
 using test::Pick;
 using test::ScriptedRandom;
 
-template <typename Widget = QWidget>
-Widget* Find(const QWidget& window, const char* name) {
-    auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
-    EXPECT_NE(widget, nullptr) << name;
-    return widget;
-}
-
 // Plays through the window's real mouse events on the board surface.
-class WindowTest : public ::testing::Test {
+class WindowTest : public test::StartedWindow {
   protected:
-    WindowTest() : window(GameFiles{}) {
-        window.Load();
-        // Keys reach the window's shortcuts only while it is the active window.
-        window.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
-    }
-
     QWidget* Board() const { return Find(window, "boardView"); }
     QComboBox* List(const char* name) const { return Find<QComboBox>(window, name); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(window, name); }
@@ -106,8 +94,6 @@ class WindowTest : public ::testing::Test {
     }
 
     BoardState& State() { return window.CurrentPlay().game.State; }
-
-    MainWindow window;
 };
 
 TEST_F(WindowTest, StartsWithTheDefaultsAndAFreshThreeByThreePuzzle) {
@@ -640,11 +626,3 @@ TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
 
 }  // namespace
 }  // namespace tessaly
-
-int main(int argc, char** argv) {
-    // No display is needed, also when the tests are only listed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
