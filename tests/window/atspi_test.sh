@@ -21,7 +21,6 @@ cleanup() {
 trap cleanup EXIT
 game_environment
 start_xvfb
-mkdir "$work/game"
-cp "$game" "$work/game/tessaly"
+copy_game "$game"
 # dbus-run-session ends the session's bus, and the AT-SPI services it started, with the script.
 dbus-run-session -- "$python" "$here/atspi_board.py" "$work/game/tessaly"

@@ -19,9 +19,7 @@ game_environment
 start_xvfb
 start_openbox
 
-mkdir "$work/game"
-cp "$game" "$work/game/tessaly"
-save=$work/game/Tessaly.dat
+copy_game "$game"
 
 # A first run without a limit leaves a game.
 "$work/game/tessaly" 2>>"$work/stderr" &
@@ -30,8 +28,8 @@ pids+=("$app")
 win=$(game_window "$app")
 xdotool windowactivate --sync "$win" key Escape
 wait "$app" || fail "the first run exited with an error"
-[[ -f $save ]] || fail "the first run saved no game"
-cp "$save" "$work/previous"
+[[ -f $saved ]] || fail "the first run saved no game"
+cp "$saved" "$work/previous"
 
 # The second run may write no more than 1 KiB per file; a saved game is about 2 KiB.
 (ulimit -f 1 && exec "$work/game/tessaly") 2>>"$work/stderr" &
@@ -54,8 +52,8 @@ ended_within "$app" 10 || fail "the game did not end after Discard"
 status=0
 wait "$app" || status=$?
 [[ $status == 0 ]] || fail "the game ended with status $status"
-cmp -s "$save" "$work/previous" || fail "the old game was changed"
-grep -q "could not be saved: $save: File too large" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
+cmp -s "$saved" "$work/previous" || fail "the old game was changed"
+grep -q "could not be saved: $saved: File too large" "$work/stderr" || fail "no reason on stderr: $(cat "$work/stderr")"
 for folder in "$work/game" "$work/state/tessaly"; do
     [[ -z $(leftovers "$folder") ]] || fail "left behind in $folder: $(leftovers "$folder")"
 done

@@ -17,9 +17,7 @@ cleanup() {
 trap cleanup EXIT
 game_environment
 export HOME=$work  # openbox's own settings and cache stay in here
-mkdir "$work/game"
-cp "$game" "$work/game/tessaly"
-saved=$work/game/Tessaly.dat
+copy_game "$game"
 
 start_xvfb 1280x1024x24
 start_openbox

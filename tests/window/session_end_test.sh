@@ -18,9 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 game_environment
-mkdir "$work/game"
-cp "$game" "$work/game/tessaly"
-saved=$work/game/Tessaly.dat
+copy_game "$game"
 failures=0
 fail() {
     echo "FAIL ($ending): $*"

@@ -23,9 +23,7 @@ game_environment
 start_xvfb
 start_openbox
 
-mkdir "$work/game"
-cp "$game" "$work/game/tessaly"
-save=$work/game/Tessaly.dat
+copy_game "$game"
 
 # Starts a copy in the background; its pid in $started, its window in $window.
 start_copy() {
@@ -64,11 +62,11 @@ kill -0 "$first" 2>/dev/null || fail "the first copy is gone"
 for _ in $(seq 50); do [[ $(visible_windows) == 1 ]] && break; sleep 0.1; done
 [[ $(visible_windows) == 1 ]] || fail "the first window was not brought back"
 [[ $(xdotool getactivewindow) == "$first_window" ]] || fail "the first window is not active"
-[[ ! -e $save ]] || fail "the second copy wrote a game"
+[[ ! -e $saved ]] || fail "the second copy wrote a game"
 [[ -z $(ls -A "$work/state" 2>/dev/null) ]] || fail "the second copy made files in the state folder"
 
 close_copy "$first" "$first_window"
-[[ $(saved_line "$save" 1 | cut -d, -f5) == 2 ]] || fail "the saved game is not the first copy's: $(saved_line "$save" 1)"
+[[ $(saved_line "$saved" 1 | cut -d, -f5) == 2 ]] || fail "the saved game is not the first copy's: $(saved_line "$saved" 1)"
 echo "two copies: the second raised the first and left; the first's game was saved"
 
 # A copy killed outright leaves its lock to the kernel, which lets go of it.

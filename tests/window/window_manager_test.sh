@@ -19,8 +19,8 @@ game_environment
 export XDG_CONFIG_HOME=$work/config
 start_xvfb
 start_openbox
-cp "$game" "$work/tessaly"
-"$work/tessaly" &
+copy_game "$game"
+"$work/game/tessaly" &
 app=$!
 win=$(game_window)
 # Openbox sets the allowed actions once it manages the window.

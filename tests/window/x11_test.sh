@@ -15,8 +15,8 @@ cleanup() {
 trap cleanup EXIT
 game_environment
 start_xvfb
-cp "$game" "$work/tessaly"
-"$work/tessaly" &
+copy_game "$game"
+"$work/game/tessaly" &
 app=$!
 win=$(game_window)
 sleep 1
@@ -30,5 +30,5 @@ xdotool windowfocus --sync "$win" key Escape
 ended_within "$app" 10 || { echo "Escape did not close the window"; exit 1; }
 wait "$app" || { echo "the game exited with an error"; exit 1; }
 app=''
-[[ -f $work/Tessaly.dat ]] || { echo "no game was saved on close"; exit 1; }
+[[ -f $saved ]] || { echo "no game was saved on close"; exit 1; }
 echo "closed by Escape, game saved"

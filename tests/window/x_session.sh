@@ -65,6 +65,14 @@ game_window() {
     fi
 }
 
+# Copies the built game $1 to $work/game/tessaly, a folder of its own: a copy not under /usr
+# keeps its save beside it, in $saved.
+copy_game() {
+    mkdir "$work/game"
+    cp "$1" "$work/game/tessaly"
+    saved=$work/game/Tessaly.dat
+}
+
 # Waits up to $2 seconds for process $1 to end; false if it is still there.
 ended_within() {
     local tenths=$(($2 * 10))
