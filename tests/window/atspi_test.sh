@@ -15,8 +15,7 @@ done
 
 work=$(mktemp -d)
 cleanup() {
-    stop_xvfb
-    rm -rf "$work"
+    end_session
 }
 trap cleanup EXIT
 game_environment

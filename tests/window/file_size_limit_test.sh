@@ -9,9 +9,7 @@ work=$(mktemp -d)
 pids=()
 cleanup() {
     for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-    stop_openbox
-    stop_xvfb
-    rm -rf "$work"
+    end_session
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }

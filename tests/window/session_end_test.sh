@@ -13,8 +13,7 @@ work=$(mktemp -d)
 app=''
 cleanup() {
     [[ -n $app ]] && kill -KILL "$app" 2>/dev/null || true
-    stop_xvfb
-    rm -rf "$work"
+    end_session
 }
 trap cleanup EXIT
 game_environment

@@ -13,9 +13,7 @@ cleanup() {
         kill -CONT "${pids[i]}" 2>/dev/null || true
         kill "${pids[i]}" 2>/dev/null || true
     done
-    stop_openbox
-    stop_xvfb
-    rm -rf "$work"
+    end_session
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; exit 1; }

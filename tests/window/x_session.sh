@@ -1,6 +1,6 @@
 # Shared by the X tests, sourced: a private X server and window manager, the game's window, its
-# saved file. The caller's own folder is $work; its cleanup trap ends what these start
-# (stop_openbox, stop_xvfb), its own games first.
+# saved file. The caller's own folder is $work; its cleanup trap ends its own games, then calls
+# end_session.
 
 # The environment the game runs in, kept inside $work; run once $work exists.
 game_environment() {
@@ -63,6 +63,13 @@ game_window() {
     else
         timeout 20 xdotool search --sync --onlyvisible --name '^Tessaly$' | head -n 1
     fi
+}
+
+# Ends openbox and Xvfb, those that are still running, and removes $work.
+end_session() {
+    stop_openbox
+    stop_xvfb
+    rm -rf "$work"
 }
 
 # Copies the built game $1 to $work/game/tessaly, a folder of its own: a copy not under /usr
