@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/fonts.h"
@@ -11,7 +12,20 @@ namespace tessaly {
 namespace {
 
 constexpr int kSurfacePixels = kSpritesPerSheet * kSpritePixels;  // 448
+constexpr int kBlocksPerSide = kSpritesPerSheet;
 constexpr int kStartPoints = 9;
+constexpr int kDotsPerMeter = 3780;  // 96 dpi
+// Antialiased edges may reach a pixel past the glyphs' outlines.
+constexpr int kInkMargin = 2;
+// Numbers take one block and the banner a dozen; larger texts are drawn directly.
+constexpr int kMaxKeptTextBlocks = 24;
+// A board shows at most a few hundred distinct numbers, about 2 KiB each at 1x.
+constexpr double kKeptTextBytes = 1024 * 1024;
+// A font's measures are kept for the texts the board uses, not for every text ever asked.
+constexpr size_t kMaxMeasuresPerFont = 1024;
+
+const QRect kSurfaceRect(0, 0, kSurfacePixels, kSurfacePixels);
+const QRectF kNearSurface(-65536, -65536, 131072, 131072);
 
 QString FromUtf8(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -21,28 +35,89 @@ double UsableRatio(double dpr) {
     return std::isfinite(dpr) && dpr >= 1.0 && dpr <= 16.0 ? dpr : 1.0;
 }
 
+// The smallest step of logical pixels, dividing the 32 of a block, that is a whole number of
+// device pixels: kept texts are cut on it. 0 when there is none, at a ratio such as 1.1.
+int TextGridFor(double dpr) {
+    for (int step = 1; step <= kSpritePixels; step *= 2) {
+        const double device = step * dpr;
+        if (device == std::floor(device)) return step;
+    }
+    return 0;
+}
+
+int FloorTo(int v, int step) {
+    return v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+}
+
+int CeilTo(int v, int step) {
+    return -FloorTo(-v, step);
+}
+
+template <typename T>
+void AppendBytes(std::string& key, T value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
 }  // namespace
 
-QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio) : sheets_(sheets) {
-    const double dpr = UsableRatio(devicePixelRatio);
-    const int side = static_cast<int>(std::ceil(kSurfacePixels * dpr));
+void ChangedArea::Add(const QRect& rect) {
+    if (rect.isEmpty()) return;
+    const QRect reach = rect.adjusted(-1, -1, 1, 1);
+    int grown = -1;
+    for (int i = 0; i < count_ && grown < 0; ++i) {
+        if (rects_[i].intersects(reach)) {
+            rects_[i] |= rect;
+            grown = i;
+        }
+    }
+    if (grown < 0) {
+        if (count_ < kMaxRects) {
+            rects_[count_++] = rect;
+            return;
+        }
+        // Too many apart: one box round them all.
+        for (int i = 1; i < count_; ++i)
+            rects_[0] |= rects_[i];
+        rects_[0] |= rect;
+        count_ = 1;
+        return;
+    }
+    // The grown box may now reach others; fold them in until none does.
+    for (bool folded = true; folded;) {
+        folded = false;
+        const QRect reachGrown = rects_[grown].adjusted(-1, -1, 1, 1);
+        for (int i = 0; i < count_; ++i) {
+            if (i == grown || !rects_[i].intersects(reachGrown)) continue;
+            rects_[grown] |= rects_[i];
+            rects_[i] = rects_[--count_];
+            if (grown == count_) grown = i;
+            folded = true;
+            break;
+        }
+    }
+}
+
+QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, TextCache cache)
+    : sheets_(sheets),
+      ratio_(UsableRatio(devicePixelRatio)),
+      textGrid_(cache == TextCache::On ? TextGridFor(ratio_) : 0),
+      points_(kStartPoints) {
+    const int side = static_cast<int>(std::ceil(kSurfacePixels * ratio_));
     image_ = QImage(side, side, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(dpr);
+    image_.setDevicePixelRatio(ratio_);
     // 96 dpi, so that points become pixels as points x 96 / 72 whatever the screen says.
-    image_.setDotsPerMeterX(3780);
-    image_.setDotsPerMeterY(3780);
+    image_.setDotsPerMeterX(kDotsPerMeter);
+    image_.setDotsPerMeterY(kDotsPerMeter);
     image_.fill(Qt::black);
+    blocks_.fill(-1);
+    keptTexts_.setMaxCost(static_cast<qsizetype>(kKeptTextBytes * ratio_ * ratio_));
 
     // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
     // The font itself is looked up at the first text, so that the font database is not read
     // before the window is on the screen.
-    font_.setWeight(QFont::Bold);
-    font_.setPointSizeF(kStartPoints);
-
     painter_.begin(&image_);
     // Pixel art: never smoothed when the screen enlarges it.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter_.setPen(QColor(Qt::black));
 }
 
 QtSurface::~QtSurface() = default;
@@ -57,21 +132,39 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         *top >= kSurfacePixels) {
         return;
     }
+    const QImage& image = sheets_[static_cast<size_t>(sheet)];
+    if (image.isNull()) return;
+    // A sheet loaded or replaced since its sprites were last copied: what is kept of the old
+    // one no longer matches its sprites.
+    if (image.cacheKey() != sheetKeys_[static_cast<size_t>(sheet)]) {
+        sheetKeys_[static_cast<size_t>(sheet)] = image.cacheKey();
+        keptTexts_.clear();
+        blocks_.fill(-1);
+    }
     // The sheets are opaque, so the painter's blend replaces the block outright. A sheet made
     // for this screen's density holds each sprite at that many device pixels: a plain copy.
-    const QImage& image = sheets_[static_cast<size_t>(sheet)];
     const double side = kSpritePixels * image.devicePixelRatio();
     painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
-    changed_ = true;
+
+    const QRect drawn = QRect(*left, *top, kSpritePixels, kSpritePixels) & kSurfaceRect;
+    changed_.Add(drawn);
+    if (*left % kSpritePixels == 0 && *top % kSpritePixels == 0 && drawn.width() == kSpritePixels &&
+        drawn.height() == kSpritePixels) {
+        blocks_[static_cast<size_t>(*top / kSpritePixels * kBlocksPerSide +
+                                    *left / kSpritePixels)] =
+            static_cast<int16_t>(sheet * kSpritesPerSheet + sprite);
+    } else {
+        ForgetBlocks(drawn);
+    }
 }
 
 bool QtSurface::SelectFont(std::string_view name) {
     ResolveBoardFont();  // a name that fails leaves the board font, not a default
-    const std::optional<QString>& family = FamilyFor(name);
+    const std::optional<int>& family = FamilyFor(name);
     if (!family) return false;
-    if (font_.family() != *family) {
-        font_.setFamily(*family);
-        metrics_.reset();
+    if (family_ != family) {
+        family_ = family;
+        font_ = nullptr;
     }
     return true;
 }
@@ -79,51 +172,164 @@ bool QtSurface::SelectFont(std::string_view name) {
 void QtSurface::SetFontSize(int points) {
     if (points == points_) return;
     points_ = points;
-    font_.setPointSizeF(points > 0 ? points : 1);
-    metrics_.reset();
+    font_ = nullptr;
 }
 
 void QtSurface::SetTextColor(uint32_t colour) {
-    painter_.setPen(QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                           static_cast<int>((colour >> 16) & 0xFF)));
+    colour_ = colour;
 }
 
 double QtSurface::TextWidth(std::string_view text) {
-    return Metrics().horizontalAdvance(FromUtf8(text));
+    FontEntry& font = CurrentFont();
+    return Measure(font, text).width;
 }
 
 double QtSurface::TextHeight(std::string_view) {
-    return Metrics().height();
+    return CurrentFont().height;
 }
 
 void QtSurface::DrawText(std::string_view text, int left, int top) {
-    const double ascent = Metrics().ascent();
-    // Glyphs blend over the sprite beneath: the background stays transparent.
-    painter_.drawText(QPointF(left, top + ascent), FromUtf8(text));
-    changed_ = true;
+    FontEntry& font = CurrentFont();
+    const QRectF ink = Measure(font, text).ink.translated(left, top + font.ascent);
+    if (ink.isEmpty()) return;  // blanks: nothing to draw
+    if (!kNearSurface.contains(ink)) {
+        // Too far out to reckon in whole pixels: drawn, and counted as changing everything.
+        DrawTextDirectly(font, text, left, top);
+        changed_.Add(kSurfaceRect);
+        ForgetBlocks(kSurfaceRect);
+        return;
+    }
+    const QRect reach =
+        ink.toAlignedRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    if (textGrid_ > 0 && DrawKeptText(font, text, left, top, reach)) return;
+    DrawTextDirectly(font, text, left, top);
+    const QRect drawn = reach & kSurfaceRect;
+    changed_.Add(drawn);
+    ForgetBlocks(drawn);
 }
 
-const std::optional<QString>& QtSurface::FamilyFor(std::string_view name) {
+void QtSurface::DrawTextDirectly(const FontEntry& font, std::string_view text, int left, int top) {
+    if (painterFont_ != &font) {
+        painter_.setFont(font.font);
+        painterFont_ = &font;
+    }
+    if (painterColour_ != colour_) {
+        painter_.setPen(TextColour());
+        painterColour_ = colour_;
+    }
+    // Glyphs blend over the sprite beneath: the background stays transparent.
+    painter_.drawText(QPointF(left, top + font.ascent), FromUtf8(text));
+}
+
+bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int left, int top,
+                             const QRect& ink) {
+    // Out to the grid, so that the kept pixels are whole device pixels.
+    const QRect box(
+        QPoint(FloorTo(ink.left(), textGrid_), FloorTo(ink.top(), textGrid_)),
+        QPoint(CeilTo(ink.right() + 1, textGrid_) - 1, CeilTo(ink.bottom() + 1, textGrid_) - 1));
+    if (!kSurfaceRect.contains(box)) return false;
+    const int bx0 = box.left() / kSpritePixels;
+    const int by0 = box.top() / kSpritePixels;
+    const int bx1 = box.right() / kSpritePixels;
+    const int by1 = box.bottom() / kSpritePixels;
+    if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > kMaxKeptTextBlocks) return false;
+
+    // The same text in the same look at the same place over the same sprites: the same pixels.
+    // The place counts in full, since a large text rasterised elsewhere may differ in a pixel.
+    key_.clear();
+    AppendBytes(key_, static_cast<uint32_t>(text.size()));
+    key_.append(text);
+    AppendBytes(key_, font.id);
+    AppendBytes(key_, colour_);
+    AppendBytes(key_, left);
+    AppendBytes(key_, top);
+    for (int by = by0; by <= by1; ++by) {
+        for (int bx = bx0; bx <= bx1; ++bx) {
+            const int16_t block = blocks_[static_cast<size_t>(by * kBlocksPerSide + bx)];
+            if (block < 0) return false;
+            key_.push_back(static_cast<char>(block));
+        }
+    }
+
+    const QByteArray key =
+        QByteArray::fromRawData(key_.data(), static_cast<qsizetype>(key_.size()));
+    if (const QImage* kept = keptTexts_.object(key)) {
+        painter_.drawImage(box.topLeft(), *kept);
+    } else {
+        DrawTextDirectly(font, text, left, top);
+        const QRect device(qRound(box.left() * ratio_), qRound(box.top() * ratio_),
+                           qRound(box.width() * ratio_), qRound(box.height() * ratio_));
+        auto drawn = std::make_unique<QImage>(image_.copy(device));
+        drawn->setDevicePixelRatio(ratio_);
+        const qsizetype bytes = drawn->sizeInBytes();
+        keptTexts_.insert(QByteArray(key_.data(), static_cast<qsizetype>(key_.size())),
+                          drawn.release(), bytes);
+    }
+    changed_.Add(box);
+    ForgetBlocks(box);
+    return true;
+}
+
+void QtSurface::ForgetBlocks(const QRect& area) {
+    const QRect clipped = area & kSurfaceRect;
+    if (clipped.isEmpty()) return;
+    for (int by = clipped.top() / kSpritePixels; by <= clipped.bottom() / kSpritePixels; ++by) {
+        for (int bx = clipped.left() / kSpritePixels; bx <= clipped.right() / kSpritePixels; ++bx)
+            blocks_[static_cast<size_t>(by * kBlocksPerSide + bx)] = -1;
+    }
+}
+
+QColor QtSurface::TextColour() const {
+    return QColor(static_cast<int>(colour_ & 0xFF), static_cast<int>((colour_ >> 8) & 0xFF),
+                  static_cast<int>((colour_ >> 16) & 0xFF));
+}
+
+const std::optional<int>& QtSurface::FamilyFor(std::string_view name) {
     for (const auto& [asked, family] : families_) {
         if (asked == name) return family;
     }
-    return families_.emplace_back(std::string(name), InstalledFamilyFor(FromUtf8(name))).second;
+    std::optional<int> family;
+    if (const std::optional<QString> installed = InstalledFamilyFor(FromUtf8(name))) {
+        const auto known = std::find(familyNames_.begin(), familyNames_.end(), *installed);
+        family = static_cast<int>(known - familyNames_.begin());
+        if (known == familyNames_.end()) familyNames_.push_back(*installed);
+    }
+    return families_.emplace_back(std::string(name), family).second;
 }
 
 void QtSurface::ResolveBoardFont() {
     if (boardFontResolved_) return;
     boardFontResolved_ = true;
-    if (const std::optional<QString>& family = FamilyFor(kBoardFont)) font_.setFamily(*family);
-    metrics_.reset();
+    if (const std::optional<int>& family = FamilyFor(kBoardFont)) family_ = family;
+    font_ = nullptr;
 }
 
-const QFontMetricsF& QtSurface::Metrics() {
+QtSurface::FontEntry& QtSurface::CurrentFont() {
+    if (font_) return *font_;
     ResolveBoardFont();
-    if (!metrics_) {
-        painter_.setFont(font_);
-        metrics_.emplace(font_, &image_);
+    for (const std::unique_ptr<FontEntry>& entry : fonts_) {
+        if (entry->family == family_ && entry->points == points_) return *(font_ = entry.get());
     }
-    return *metrics_;
+    QFont font;
+    if (family_) font.setFamily(familyNames_[static_cast<size_t>(*family_)]);
+    font.setWeight(QFont::Bold);
+    font.setPointSizeF(points_ > 0 ? points_ : 1);
+    QFontMetricsF metrics(font, &image_);
+    const double ascent = metrics.ascent();
+    const double height = metrics.height();
+    fonts_.push_back(std::make_unique<FontEntry>(FontEntry{
+        static_cast<int>(fonts_.size()), family_, points_, font, metrics, ascent, height, {}}));
+    return *(font_ = fonts_.back().get());
+}
+
+const QtSurface::TextMeasure& QtSurface::Measure(FontEntry& font, std::string_view text) {
+    if (const auto known = font.measures.find(text); known != font.measures.end()) {
+        return known->second;
+    }
+    if (font.measures.size() >= kMaxMeasuresPerFont) font.measures.clear();
+    const QString s = FromUtf8(text);
+    const TextMeasure measure{font.metrics.horizontalAdvance(s), font.metrics.boundingRect(s)};
+    return font.measures.emplace(std::string(text), measure).first->second;
 }
 
 }  // namespace tessaly
