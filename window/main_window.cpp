@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
@@ -79,14 +80,27 @@ BoardWidget::BoardWidget(Game& game, QtSurface& surface, QWidget* parent)
 }
 
 void BoardWidget::ShowChanges() {
-    // A pointer moving with no tile held draws nothing, and so costs no repaint.
-    if (surface_.TakeChanges()) update();
+    // Only what was drawn is shown again; a pointer moving with no tile held draws nothing, and
+    // so costs no repaint.
+    const QPoint inner = contentsRect().topLeft();
+    for (const QRect& drawn : surface_.TakeChanges())
+        update(drawn.translated(inner));
 }
 
 void BoardWidget::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+    const QRect inner = contentsRect();
+    // The sunken border costs more to draw than the cells of a drag step: only when asked for.
+    if (!inner.contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), surface_.Image());
+    const QImage& picture = surface_.Image();
+    const qreal ratio = picture.devicePixelRatio();
+    for (const QRect& asked : event->region()) {
+        const QRect shown = asked & inner;
+        if (shown.isEmpty()) continue;
+        const QRectF source(shown.translated(-inner.topLeft()));
+        painter.drawImage(QRectF(shown), picture,
+                          QRectF(source.topLeft() * ratio, source.size() * ratio));
+    }
 }
 
 QPointF BoardWidget::Inner(const QMouseEvent* event) const {
