@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/fonts.h"
 #include "platform/numeric.h"
@@ -53,20 +54,39 @@ int CeilTo(int v, int step) {
     return -FloorTo(-v, step);
 }
 
-template <typename T>
-void AppendBytes(std::string& key, T value) {
-    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+// QRect's own intersection and union are out of line in Qt Core; these run for every sprite.
+bool Contains(const QRect& outer, const QRect& inner) {
+    return outer.left() <= inner.left() && inner.right() <= outer.right() &&
+           outer.top() <= inner.top() && inner.bottom() <= outer.bottom();
+}
+
+// Overlapping, or side by side with no pixel between, corners included.
+bool Touches(const QRect& a, const QRect& b) {
+    return a.left() <= b.right() + 1 && b.left() <= a.right() + 1 && a.top() <= b.bottom() + 1 &&
+           b.top() <= a.bottom() + 1;
+}
+
+QRect Bounds(const QRect& a, const QRect& b) {
+    return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
+                 QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+// Empty when it lies wholly off the surface.
+QRect OnSurface(const QRect& r) {
+    return QRect(
+        QPoint(std::max(r.left(), 0), std::max(r.top(), 0)),
+        QPoint(std::min(r.right(), kSurfacePixels - 1), std::min(r.bottom(), kSurfacePixels - 1)));
 }
 
 }  // namespace
 
 void ChangedArea::Add(const QRect& rect) {
     if (rect.isEmpty()) return;
-    const QRect reach = rect.adjusted(-1, -1, 1, 1);
     int grown = -1;
     for (int i = 0; i < count_ && grown < 0; ++i) {
-        if (rects_[i].intersects(reach)) {
-            rects_[i] |= rect;
+        if (Contains(rects_[i], rect)) return;
+        if (Touches(rects_[i], rect)) {
+            rects_[i] = Bounds(rects_[i], rect);
             grown = i;
         }
     }
@@ -77,18 +97,17 @@ void ChangedArea::Add(const QRect& rect) {
         }
         // Too many apart: one box round them all.
         for (int i = 1; i < count_; ++i)
-            rects_[0] |= rects_[i];
-        rects_[0] |= rect;
+            rects_[0] = Bounds(rects_[0], rects_[i]);
+        rects_[0] = Bounds(rects_[0], rect);
         count_ = 1;
         return;
     }
     // The grown box may now reach others; fold them in until none does.
     for (bool folded = true; folded;) {
         folded = false;
-        const QRect reachGrown = rects_[grown].adjusted(-1, -1, 1, 1);
         for (int i = 0; i < count_; ++i) {
-            if (i == grown || !rects_[i].intersects(reachGrown)) continue;
-            rects_[grown] |= rects_[i];
+            if (i == grown || !Touches(rects_[i], rects_[grown])) continue;
+            rects_[grown] = Bounds(rects_[grown], rects_[i]);
             rects_[i] = rects_[--count_];
             if (grown == count_) grown = i;
             folded = true;
@@ -146,7 +165,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     const double side = kSpritePixels * image.devicePixelRatio();
     painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
 
-    const QRect drawn = QRect(*left, *top, kSpritePixels, kSpritePixels) & kSurfaceRect;
+    const QRect drawn = OnSurface(QRect(*left, *top, kSpritePixels, kSpritePixels));
     changed_.Add(drawn);
     if (*left % kSpritePixels == 0 && *top % kSpritePixels == 0 && drawn.width() == kSpritePixels &&
         drawn.height() == kSpritePixels) {
@@ -203,7 +222,7 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
         ink.toAlignedRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
     if (textGrid_ > 0 && DrawKeptText(font, text, left, top, reach)) return;
     DrawTextDirectly(font, text, left, top);
-    const QRect drawn = reach & kSurfaceRect;
+    const QRect drawn = OnSurface(reach);
     changed_.Add(drawn);
     ForgetBlocks(drawn);
 }
@@ -227,7 +246,7 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
     const QRect box(
         QPoint(FloorTo(ink.left(), textGrid_), FloorTo(ink.top(), textGrid_)),
         QPoint(CeilTo(ink.right() + 1, textGrid_) - 1, CeilTo(ink.bottom() + 1, textGrid_) - 1));
-    if (!kSurfaceRect.contains(box)) return false;
+    if (!Contains(kSurfaceRect, box)) return false;
     const int bx0 = box.left() / kSpritePixels;
     const int by0 = box.top() / kSpritePixels;
     const int bx1 = box.right() / kSpritePixels;
@@ -236,18 +255,26 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
 
     // The same text in the same look at the same place over the same sprites: the same pixels.
     // The place counts in full, since a large text rasterised elsewhere may differ in a pixel.
-    key_.clear();
-    AppendBytes(key_, static_cast<uint32_t>(text.size()));
-    key_.append(text);
-    AppendBytes(key_, font.id);
-    AppendBytes(key_, colour_);
-    AppendBytes(key_, left);
-    AppendBytes(key_, top);
+    const auto length = static_cast<uint32_t>(text.size());
+    const int blocks = (bx1 - bx0 + 1) * (by1 - by0 + 1);
+    key_.resize(sizeof length + text.size() + sizeof font.id + sizeof colour_ + sizeof left +
+                sizeof top + static_cast<size_t>(blocks));
+    char* at = key_.data();
+    const auto put = [&at](const void* bytes, size_t size) {
+        std::memcpy(at, bytes, size);
+        at += size;
+    };
+    put(&length, sizeof length);
+    put(text.data(), text.size());
+    put(&font.id, sizeof font.id);
+    put(&colour_, sizeof colour_);
+    put(&left, sizeof left);
+    put(&top, sizeof top);
     for (int by = by0; by <= by1; ++by) {
         for (int bx = bx0; bx <= bx1; ++bx) {
             const int16_t block = blocks_[static_cast<size_t>(by * kBlocksPerSide + bx)];
             if (block < 0) return false;
-            key_.push_back(static_cast<char>(block));
+            *at++ = static_cast<char>(block);
         }
     }
 
@@ -271,7 +298,7 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
 }
 
 void QtSurface::ForgetBlocks(const QRect& area) {
-    const QRect clipped = area & kSurfaceRect;
+    const QRect clipped = OnSurface(area);
     if (clipped.isEmpty()) return;
     for (int by = clipped.top() / kSpritePixels; by <= clipped.bottom() / kSpritePixels; ++by) {
         for (int bx = clipped.left() / kSpritePixels; bx <= clipped.right() / kSpritePixels; ++bx)
