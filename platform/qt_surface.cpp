@@ -241,11 +241,11 @@ void QtSurface::DrawTextDirectly(const FontEntry& font, std::string_view text, i
 }
 
 bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int left, int top,
-                             const QRect& ink) {
+                             const QRect& reach) {
     // Out to the grid, so that the kept pixels are whole device pixels.
-    const QRect box(
-        QPoint(FloorTo(ink.left(), textGrid_), FloorTo(ink.top(), textGrid_)),
-        QPoint(CeilTo(ink.right() + 1, textGrid_) - 1, CeilTo(ink.bottom() + 1, textGrid_) - 1));
+    const QRect box(QPoint(FloorTo(reach.left(), textGrid_), FloorTo(reach.top(), textGrid_)),
+                    QPoint(CeilTo(reach.right() + 1, textGrid_) - 1,
+                           CeilTo(reach.bottom() + 1, textGrid_) - 1));
     if (!Contains(kSurfaceRect, box)) return false;
     const int bx0 = box.left() / kSpritePixels;
     const int by0 = box.top() / kSpritePixels;

@@ -119,7 +119,7 @@ class QtSurface final : public Surface {
     const std::optional<int>& FamilyFor(std::string_view name);
     void ResolveBoardFont();
     bool DrawKeptText(const FontEntry& font, std::string_view text, int left, int top,
-                      const QRect& ink);
+                      const QRect& reach);
     void DrawTextDirectly(const FontEntry& font, std::string_view text, int left, int top);
     void ForgetBlocks(const QRect& area);
     QColor TextColour() const;
