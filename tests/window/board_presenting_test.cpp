@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QFrame>
 #include <QPaintEvent>
 #include <QRegion>
-#include <QScreen>
 #include <QTest>
 #include <vector>
 
+#include "platform/qt_surface.h"
+#include "platform/tile_sheets.h"
+#include "view/board_painting.h"
 #include "window/main_window.h"
 
 namespace tessaly {
@@ -44,6 +48,17 @@ TEST(BoardPresenting, ADragStepRepaintsItsCellsAndTileAndTheScreenShowsTheWholeB
     QApplication::processEvents();
     ASSERT_NE(s.Held, -1);
 
+    TileSheetImages sheets;
+    for (int t = 0; t < kThemeCount; ++t)
+        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, board->devicePixelRatio());
+
+    // The sunken border as a plain frame of the same style draws it.
+    QFrame plain;
+    plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    plain.setLineWidth(2);
+    plain.resize(board->size());
+    const QImage frame = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+
     PaintLog log;
     board->installEventFilter(&log);
     const QRect inner(0, 0, 448, 448);
@@ -64,13 +79,30 @@ TEST(BoardPresenting, ADragStepRepaintsItsCellsAndTileAndTheScreenShowsTheWholeB
         QApplication::processEvents();
         ASSERT_EQ(log.regions.size(), 1u);
         EXPECT_EQ(log.regions[0], drawn.translated(inset));
-        // Repainted piecemeal, the board and its border look as a full repaint draws them.
-        const QImage shown = window.screen()
-                                 ->grabWindow(window.winId(), board->x(), board->y(),
-                                              board->width(), board->height())
-                                 .toImage()
+        // Repainted piecemeal, the board and its border look as a full repaint draws them, and
+        // the board as the whole board and the held tile drawn afresh. The window's backing
+        // store holds what it last sent to the screen, in device pixels.
+        QPaintDevice* store = window.backingStore()->paintDevice();
+        ASSERT_EQ(store->devType(), QInternal::Image);
+        const QImage& screen = *static_cast<QImage*>(store);
+        const int ratio = qRound(screen.devicePixelRatio());
+        const QImage shown = screen.copy(QRect(board->pos() * ratio, board->size() * ratio))
                                  .convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(shown, board->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QImage whole = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == whole);
+        int border = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                if (!QRect(inset * ratio, QSize(448, 448) * ratio).contains(x, y))
+                    border += shown.pixel(x, y) != frame.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(border, 0) << "pixels of the sunken border not as a plain frame draws it";
+        QtSurface afresh(sheets, ratio);
+        PaintBoard(s, afresh);
+        afresh.CopySprite(s.Theme, s.Held, s.DragX, s.DragY);
+        EXPECT_TRUE(shown.copy(QRect(inset * ratio, QSize(448, 448) * ratio)) ==
+                    afresh.Image().convertToFormat(QImage::Format_RGB32));
     }
     board->removeEventFilter(&log);
 }
