@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <optional>
 
@@ -74,16 +75,33 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void BoardView::PresentDrawn() {
+    // Only what was drawn is shown again; a pointer moving with no tile held draws nothing, and
+    // so costs no repaint.
+    const QPoint inner = contentsRect().topLeft();
+    for (const QRect& drawn : surface_.TakeChanges())
+        update(drawn.translated(inner));
+}
+
 void BoardView::ShowChanges() {
-    // A pointer moving with no tile held draws nothing, and so costs no repaint.
-    if (surface_.TakeChanges()) update();
+    PresentDrawn();
     accessibility_.Announce();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);
+    const QRect inner = contentsRect();
+    // The sunken border costs more to draw than the cells of a drag step: only when asked for.
+    if (!inner.contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
-    painter.drawImage(contentsRect().topLeft(), surface_.Image());
+    const QImage& picture = surface_.Image();
+    const qreal ratio = picture.devicePixelRatio();
+    for (const QRect& asked : event->region()) {
+        const QRect shown = asked & inner;
+        if (shown.isEmpty()) continue;
+        const QRectF source(shown.translated(-inner.topLeft()));
+        painter.drawImage(QRectF(shown), picture,
+                          QRectF(source.topLeft() * ratio, source.size() * ratio));
+    }
 }
 
 QPointF BoardView::Inner(const QMouseEvent* event) const {
@@ -131,7 +149,7 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
 void BoardView::focusInEvent(QFocusEvent* event) {
     QFrame::focusInEvent(event);
     BoardFocus(play_, true);
-    if (surface_.TakeChanges()) update();
+    PresentDrawn();
     // Qt tells assistive technology that the board has the focus once this handler returns;
     // the cursor's cell is announced after that, so that it is where a screen reader ends up.
     QMetaObject::invokeMethod(

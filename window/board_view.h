@@ -29,6 +29,8 @@ class BoardView final : public QFrame {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    // Asks for a repaint of just what the surface drew since the last time.
+    void PresentDrawn();
     QPointF Inner(const QMouseEvent* event) const;
 
     Play& play_;

@@ -2,7 +2,11 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "bench/support/boards.h"
+#include "bench/support/instructions.h"
 #include "game/board_state.h"
 #include "game/puzzle.h"
 #include "platform/qt_surface.h"
@@ -36,12 +40,29 @@ TileSheetImages Sheets(QImage::Format format) {
     return sheets;
 }
 
-// An 8 x 8 deal: 32 clue and tally numbers.
-BoardState LargestBoard() {
-    BoardState s;
-    Random random(42);
-    NewGame(s, {0, 13, 6, 6}, random);
-    return s;
+using bench::LargestBoard;
+using bench::LoopInstructions;
+
+// The game's own sheets, as the window loads them for a screen of the given ratio.
+TileSheetImages GameSheets(double dpr) {
+    TileSheetImages sheets;
+    for (int t = 0; t < kTileSets; ++t)
+        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
+    return sheets;
+}
+
+// The benchmarks below take the screen's ratio and whether texts are kept (1) or drawn afresh
+// each time (0), and name their instruction counts as Google Benchmark names them.
+std::string Label(const char* name, const benchmark::State& state) {
+    return std::string(name) + "/dpr:" + std::to_string(state.range(0)) +
+           "/kept:" + std::to_string(state.range(1));
+}
+QtSurface::TextCache CacheOf(const benchmark::State& state) {
+    return state.range(1) != 0 ? QtSurface::TextCache::On : QtSurface::TextCache::Off;
+}
+void RatioAndKept(benchmark::internal::Benchmark* b) {
+    b->ArgNames({"dpr", "kept"})->Args({1, 1})->Args({2, 1})->Args({1, 0})->Args({2, 0});
+    b->Unit(benchmark::kMicrosecond);
 }
 
 QImage::Format FormatOf(int64_t arg) {
@@ -69,55 +90,80 @@ BENCHMARK(BM_PaintBoardOnQtSurface)
     ->Args({0, 2})
     ->Unit(benchmark::kMicrosecond);
 
-// The game's own sheets, as the window loads them for a screen of the given ratio.
+// A full repaint with the game's sheets: 196 sprites and 32 numbers.
 void BM_PaintBoardWithTheGamesSheets(benchmark::State& state) {
     EnsureApplication();
     const double dpr = static_cast<double>(state.range(0));
-    TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
-    QtSurface surface(sheets, dpr);
+    const TileSheetImages sheets = GameSheets(dpr);
+    QtSurface surface(sheets, dpr, CacheOf(state));
     BoardState s = LargestBoard();
-    surface.SelectFont(kBoardFont);
+    PaintBoard(s, surface);  // the first repaint keeps the numbers
+    const LoopInstructions count(state, Label("BM_PaintBoardWithTheGamesSheets", state));
     for (auto _ : state) {
         PaintBoard(s, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }
-BENCHMARK(BM_PaintBoardWithTheGamesSheets)
-    ->ArgName("dpr")
-    ->Arg(1)
-    ->Arg(2)
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintBoardWithTheGamesSheets)->Apply(RatioAndKept);
 
+// With the banner: three font selections and a 26-point text over the cells.
 void BM_PaintSolvedBoardOnQtSurface(benchmark::State& state) {
     EnsureApplication();
-    const TileSheetImages sheets = Sheets(QImage::Format_RGB32);
-    QtSurface surface(sheets);
+    const double dpr = static_cast<double>(state.range(0));
+    const TileSheetImages sheets = GameSheets(dpr);
+    QtSurface surface(sheets, dpr, CacheOf(state));
     BoardState s = LargestBoard();
-    s.Result = Rating::Perfect;  // with the banner: three font selections and a 26-point text
+    s.Result = Rating::Perfect;
     s.Theme = 3;
+    PaintBoard(s, surface);
+    const LoopInstructions count(state, Label("BM_PaintSolvedBoardOnQtSurface", state));
     for (auto _ : state) {
         PaintBoard(s, surface);
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }
-BENCHMARK(BM_PaintSolvedBoardOnQtSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSolvedBoardOnQtSurface)->Apply(RatioAndKept);
 
 // One drag step repairs cells one by one: a tally and its number.
 void BM_DrawTallyCellOnQtSurface(benchmark::State& state) {
     EnsureApplication();
-    const TileSheetImages sheets = Sheets(QImage::Format_RGB32);
-    QtSurface surface(sheets);
+    const double dpr = static_cast<double>(state.range(0));
+    const TileSheetImages sheets = GameSheets(dpr);
+    QtSurface surface(sheets, dpr, CacheOf(state));
     BoardState s = LargestBoard();
+    PaintBoard(s, surface);
     const int x = s.AreaX2 + 1;
     const int y = s.AreaY1;
+    const LoopInstructions count(state, Label("BM_DrawTallyCellOnQtSurface", state));
     for (auto _ : state) {
         DrawCell(s, surface, x, y);
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }
-BENCHMARK(BM_DrawTallyCellOnQtSurface)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawTallyCellOnQtSurface)->Apply(RatioAndKept);
+
+// The first repaint of each new deal, whose numbers were never drawn where they now stand:
+// every text is drawn and kept. 256 deals in turn, more than the kept texts hold.
+void BM_PaintNewDealOnQtSurface(benchmark::State& state) {
+    EnsureApplication();
+    const double dpr = static_cast<double>(state.range(0));
+    const TileSheetImages sheets = GameSheets(dpr);
+    QtSurface surface(sheets, dpr, CacheOf(state));
+    std::vector<BoardState> deals(256);
+    Random random(7);
+    for (BoardState& s : deals) {
+        NewGame(s, {0, 13, 6, 6}, random);
+    }
+    PaintBoard(LargestBoard(), surface);  // fonts and the font database, looked up once
+    size_t next = 0;
+    const LoopInstructions count(state, Label("BM_PaintNewDealOnQtSurface", state));
+    for (auto _ : state) {
+        PaintBoard(deals[next], surface);
+        next = (next + 1) % deals.size();
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+}
+BENCHMARK(BM_PaintNewDealOnQtSurface)->Apply(RatioAndKept);
 
 void BM_PaintBoardOnRecordingSurface(benchmark::State& state) {
     BoardState s = LargestBoard();

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
@@ -275,17 +276,62 @@ TEST_F(QtSurfaceTest, OnAHighDensityScreenSpritesArePixelPerfectAndTextIsDrawnFi
     EXPECT_GT(fineBlocks, 20);
 }
 
-TEST_F(QtSurfaceTest, ReportsWhetherAnythingWasDrawnSinceItWasLastAsked) {
-    QtSurface surface(sheets_);
-    EXPECT_FALSE(surface.TakeChanges());
-    surface.CopySprite(0, 10, 448, 0);  // wholly off the surface
-    surface.SetFontSize(12);
-    EXPECT_FALSE(surface.TakeChanges());
-    surface.CopySprite(0, 10, 0, 0);
-    EXPECT_TRUE(surface.TakeChanges());
-    EXPECT_FALSE(surface.TakeChanges());
-    surface.DrawText("5", 10, 10);
-    EXPECT_TRUE(surface.TakeChanges());
+std::vector<QRect> Rects(const ChangedArea& area) {
+    return {area.begin(), area.end()};
+}
+
+TEST_F(QtSurfaceTest, ReportsTheRectanglesDrawnSinceItWasLastAsked) {
+    const struct {
+        const char* what;
+        std::vector<QPointF> sprites;  // of sheet 0, in this order
+        std::vector<QRect> changed;
+    } cases[] = {
+        {"nothing", {}, {}},
+        {"wholly off the surface", {{448, 0}, {0, -32}}, {}},
+        {"one, clipped at two edges", {{-10, 440}}, {{0, 440, 22, 8}}},
+        {"side by side: one box", {{0, 0}, {32, 0}, {0, 32}, {32, 32}}, {{0, 0, 64, 64}}},
+        {"a tile over the cells it touches", {{64, 64}, {96, 64}, {80.4, 90}}, {{64, 64, 64, 58}}},
+        {"apart", {{0, 0}, {200, 200}}, {{0, 0, 32, 32}, {200, 200, 32, 32}}},
+        {"two apart joined by a third", {{0, 0}, {64, 0}, {32, 0}}, {{0, 0, 96, 32}}},
+        {"more apart than are kept: one box round all",
+         {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 400}},
+         {{0, 0, 432, 432}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QtSurface surface(sheets_);
+        for (const QPointF& p : c.sprites)
+            surface.CopySprite(0, 10, p.x(), p.y());
+        EXPECT_EQ(Rects(surface.TakeChanges()), c.changed);
+        EXPECT_TRUE(surface.TakeChanges().IsEmpty());
+    }
+
+    // A text changes the pixels of its ink, and only those are reported; font, size and colour
+    // change nothing.
+    for (const auto cache : {QtSurface::TextCache::On, QtSurface::TextCache::Off}) {
+        QtSurface surface(sheets_, 1, cache);
+        for (int i = 0; i < 196; ++i)
+            surface.CopySprite(0, kFaceSprite, 32 * (i % 14), 32 * (i / 14));
+        const QImage before = surface.Image().copy();
+        (void)surface.TakeChanges();
+        surface.SelectFont(kBoardFont);
+        surface.SetFontSize(26);
+        surface.SetTextColor(kRed);
+        EXPECT_TRUE(surface.TakeChanges().IsEmpty());
+        surface.DrawText("-72", 150, 170);
+        const std::vector<QRect> changed = Rects(surface.TakeChanges());
+        ASSERT_EQ(changed.size(), 1u);
+        EXPECT_TRUE(QRect(140, 160, 80, 60).contains(changed[0])) << changed[0].x();
+        int outside = 0, inside = 0;
+        for (int y = 0; y < 448; ++y) {
+            for (int x = 0; x < 448; ++x) {
+                const bool differs = surface.Image().pixel(x, y) != before.pixel(x, y);
+                (changed[0].contains(x, y) ? inside : outside) += differs;
+            }
+        }
+        EXPECT_EQ(outside, 0);
+        EXPECT_GT(inside, 50);
+    }
 }
 
 TEST_F(QtSurfaceTest, FilledRectanglesAreOpaqueAndClippedAndOnlyDrawnOnesCount) {
@@ -315,7 +361,7 @@ TEST_F(QtSurfaceTest, FilledRectanglesAreOpaqueAndClippedAndOnlyDrawnOnesCount) 
         surface.TakeChanges();
         const QImage before = surface.Image().copy();
         surface.FillRect(c.left, c.top, c.width, c.height, colour);
-        EXPECT_EQ(surface.TakeChanges(), !c.changed.isEmpty());
+        EXPECT_EQ(!surface.TakeChanges().IsEmpty(), !c.changed.isEmpty());
         int mismatches = 0;
         for (int y = 0; y < 448; ++y) {
             for (int x = 0; x < 448; ++x) {
