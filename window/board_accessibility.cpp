@@ -238,6 +238,19 @@ BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
 
 void BoardAccessibility::Announce() {
     const BoardState& s = play_.game.State;
+    // With no assistive technology listening there is nobody to tell, and a drag step should
+    // not pay for the board's description; one that starts listening reads the board afresh.
+    if (!QAccessible::isActive()) {
+        listening_ = false;
+        return;
+    }
+    if (!listening_) {
+        listening_ = true;
+        announced_ = s;
+        description_ = BoardDescription(s, play_.game.Lists);
+        focus_ = FocusedCell(play_);
+        return;
+    }
     if (s.Kind != announced_.Kind || s.Num != announced_.Num) {
         for (int i = 0; i < kCells; ++i) {
             const int x = i % kBoardCells;

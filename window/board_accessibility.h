@@ -27,7 +27,8 @@ class BoardAccessibility {
   private:
     QWidget* board_;
     const Play& play_;
-    BoardState announced_;  // the board as screen readers last heard of it
+    BoardState announced_;   // the board as screen readers last heard of it
+    bool listening_ = true;  // whether assistive technology heard the last change
     std::string description_;
     std::optional<Cell> focus_;
 };
