@@ -7,23 +7,12 @@
 #include <memory>
 
 #include "platform/fonts.h"
+#include "tests/support/gui_application.h"
 
 namespace tessaly {
 namespace {
 
-class InstalledFamilyForTest : public ::testing::Test {
-  protected:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[16] = "platform_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-TEST_F(InstalledFamilyForTest, AnInstalledFamilyIsItself) {
+TEST(InstalledFamilyForTest, AnInstalledFamilyIsItself) {
     QString family;
     for (const QString& listed : QFontDatabase::families())
         if (!listed.contains('[')) family = listed;  // without a "[Foundry]" suffix
@@ -34,7 +23,7 @@ TEST_F(InstalledFamilyForTest, AnInstalledFamilyIsItself) {
 
 // Every Windows font the game names has a stand-in from the packages in scripts/packages.txt,
 // spelt as the font database lists it.
-TEST_F(InstalledFamilyForTest, WindowsFontsResolveToTheirInstalledStandIns) {
+TEST(InstalledFamilyForTest, WindowsFontsResolveToTheirInstalledStandIns) {
     const std::pair<const char16_t*, const char*> cases[] = {
         {u"ＭＳ Ｐゴシック", "IPAPGothic"}, {u"Lucida Handwriting", "Dancing Script"},
         {u"Westminster", "OCRA"},           {u"Matisse ITC", "Domestic Manners"},
@@ -53,7 +42,7 @@ TEST_F(InstalledFamilyForTest, WindowsFontsResolveToTheirInstalledStandIns) {
     }
 }
 
-TEST_F(InstalledFamilyForTest, AnUnknownNameHasNoFamily) {
+TEST(InstalledFamilyForTest, AnUnknownNameHasNoFamily) {
     EXPECT_EQ(InstalledFamilyFor("No Such Font Tessaly"), std::nullopt);
     EXPECT_EQ(InstalledFamilyFor(""), std::nullopt);
     // A stand-in is chosen for the exact Windows name only, not for a look-alike.

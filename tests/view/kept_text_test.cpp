@@ -15,27 +15,13 @@
 #include "platform/qt_surface.h"
 #include "platform/random.h"
 #include "platform/tile_sheets.h"
+#include "tests/support/gui_application.h"
 #include "view/board_painting.h"
 #include "window/board_input.h"
 #include "window/play.h"
 
 namespace tessaly {
 namespace {
-
-// Fonts need the application object; one serves every test.
-class QtApplication : public testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[15] = "kept_text_test";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] testing::Environment* const kQtApplication =
-    testing::AddGlobalTestEnvironment(new QtApplication);
 
 // The game's own sheets, made for `ratio` as the window makes them, or left at 1x.
 TileSheetImages GameSheets(double ratio, bool enlarged) {

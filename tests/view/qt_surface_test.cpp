@@ -10,26 +10,12 @@
 #include "game/board_state.h"
 #include "game/puzzle.h"
 #include "platform/random.h"
+#include "tests/support/gui_application.h"
 #include "view/board_painting.h"
 #include "view/tile_sheets.h"
 
 namespace tessaly {
 namespace {
-
-// Fonts need the application object; one serves every test.
-class QtApplication : public testing::Environment {
-  public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-  private:
-    int argc_ = 1;
-    char name_[14] = "view_qt_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-[[maybe_unused]] testing::Environment* const kQtApplication =
-    testing::AddGlobalTestEnvironment(new QtApplication);
 
 // Sheets that stand in for the art: each sprite a solid colour of its own, with a marker pixel
 // at (1, 2) so that a shifted or mirrored copy shows. The blank face (12) is pale in every
