@@ -421,11 +421,10 @@ std::string RunInChild(const std::function<std::string()>& body, bool asNobody =
 }
 
 // A private tmpfs of 64 KiB on `folder`, seen only by this (child) process: as root a mount
-// namespace of its own, otherwise a user namespace too.
+// namespace of its own; for anyone else, or a root that may not make one (a container without
+// the capability), a user namespace too.
 void MountSmallFileSystem(const fs::path& folder) {
-    if (::geteuid() == 0) {
-        if (::unshare(CLONE_NEWNS) != 0) throw std::runtime_error("unshare: no mount namespace");
-    } else {
+    if (::geteuid() != 0 || ::unshare(CLONE_NEWNS) != 0) {
         const uid_t uid = ::getuid();
         const gid_t gid = ::getgid();
         if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
