@@ -3,8 +3,8 @@
 #include <QFrame>
 
 #include "platform/qt_surface.h"
+#include "play/play.h"
 #include "window/board_accessibility.h"
-#include "window/play.h"
 
 namespace tessaly {
 

@@ -8,9 +8,9 @@
 
 #include "platform/qt_surface.h"
 #include "platform/random.h"
+#include "play/play.h"
 #include "save/save_file.h"
 #include "window/board_view.h"
-#include "window/play.h"
 #include "window/save_failure_dialog.h"
 
 class QComboBox;

@@ -25,10 +25,10 @@
 #include "platform/fonts.h"
 #include "platform/qt_surface.h"
 #include "platform/tile_sheets.h"
+#include "play/board_input.h"
+#include "play/play.h"
 #include "tests/support/recording_surface.h"
 #include "view/board_painting.h"
-#include "window/board_input.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

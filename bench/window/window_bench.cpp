@@ -9,10 +9,10 @@
 #include "bench/support/instructions.h"
 #include "platform/qt_surface.h"
 #include "platform/tile_sheets.h"
-#include "window/board_input.h"
-#include "window/board_keys.h"
+#include "play/board_input.h"
+#include "play/board_keys.h"
+#include "play/play.h"
 #include "window/board_view.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

@@ -15,10 +15,10 @@
 #include "platform/qt_surface.h"
 #include "platform/random.h"
 #include "platform/tile_sheets.h"
+#include "play/board_input.h"
+#include "play/play.h"
 #include "tests/support/gui_application.h"
 #include "view/board_painting.h"
-#include "window/board_input.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

@@ -1,8 +1,8 @@
-#include "window/board_input.h"
+#include "play/board_input.h"
 
 #include "platform/numeric.h"
+#include "play/play.h"
 #include "view/board_painting.h"
-#include "window/play.h"
 
 namespace tessaly {
 

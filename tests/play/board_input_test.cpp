@@ -1,4 +1,4 @@
-#include "window/board_input.h"
+#include "play/board_input.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "play/play.h"
 #include "tests/support/deals.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

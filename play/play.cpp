@@ -1,4 +1,4 @@
-#include "window/play.h"
+#include "play/play.h"
 
 #include "view/board_painting.h"
 #include "view/tile_sheets.h"

@@ -5,8 +5,8 @@
 #include "game/game.h"
 #include "platform/random.h"
 #include "platform/surface.h"
-#include "window/board_input.h"
-#include "window/board_keys.h"
+#include "play/board_input.h"
+#include "play/board_keys.h"
 
 namespace tessaly {
 

@@ -1,10 +1,10 @@
-#include "window/board_keys.h"
+#include "play/board_keys.h"
 
 #include <algorithm>
 #include <array>
 
+#include "play/play.h"
 #include "view/board_painting.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

@@ -5,9 +5,9 @@
 #include <random>
 
 #include "game/board_invariants.h"
+#include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {

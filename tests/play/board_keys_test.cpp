@@ -1,4 +1,4 @@
-#include "window/board_keys.h"
+#include "play/board_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <tuple>
 #include <vector>
 
+#include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
 #include "view/board_painting.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {
