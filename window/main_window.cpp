@@ -15,11 +15,11 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/window_place.h"
 #include "platform/numeric.h"
 #include "platform/tile_sheets.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
-#include "window/window_place.h"
 
 namespace tessaly {
 

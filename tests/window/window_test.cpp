@@ -19,12 +19,12 @@
 #include <functional>
 #include <memory>
 
+#include "app/session_end.h"
 #include "game/puzzle.h"
 #include "save/save_file.h"
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"
 #include "window/main_window.h"
-#include "window/session_end.h"
 
 namespace tessaly {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/session_end.h"
+#include "app/session_end.h"
 
 #include <fcntl.h>
 #include <sys/prctl.h>

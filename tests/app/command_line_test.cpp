@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "window/command_line.h"
+#include "app/command_line.h"
 
 namespace tessaly {
 namespace {

@@ -1,4 +1,4 @@
-#include "window/single_instance.h"
+#include "app/single_instance.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "window/window_place.h"
+#include "app/window_place.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,11 +1,11 @@
 #include <QApplication>
 #include <csignal>
 
+#include "app/command_line.h"
+#include "app/session_end.h"
+#include "app/single_instance.h"
 #include "save/save_file.h"
-#include "window/command_line.h"
 #include "window/main_window.h"
-#include "window/session_end.h"
-#include "window/single_instance.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before any display is needed.
