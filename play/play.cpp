@@ -1,7 +1,7 @@
 #include "play/play.h"
 
 #include "view/board_painting.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 namespace tessaly {
 

@@ -5,7 +5,7 @@
 
 #include "game/cell_names.h"
 #include "platform/numeric.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 namespace tessaly {
 namespace {

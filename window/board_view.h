@@ -2,7 +2,7 @@
 
 #include <QFrame>
 
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
 #include "play/play.h"
 #include "window/board_accessibility.h"
 

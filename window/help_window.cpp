@@ -10,11 +10,11 @@
 #include <array>
 #include <string>
 
-#include "platform/fonts.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "view/board_painting.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 #include "window/version.h"
 
 namespace tessaly {

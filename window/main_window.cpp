@@ -17,7 +17,7 @@
 
 #include "app/window_place.h"
 #include "platform/numeric.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/tile_sheets.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/random.h"
 #include "play/play.h"
 #include "save/save_file.h"

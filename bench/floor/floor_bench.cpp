@@ -22,9 +22,9 @@
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
-#include "platform/fonts.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "play/board_input.h"
 #include "play/play.h"
 #include "tests/support/recording_surface.h"

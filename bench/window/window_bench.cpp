@@ -7,8 +7,8 @@
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "play/board_input.h"
 #include "play/board_keys.h"
 #include "play/play.h"

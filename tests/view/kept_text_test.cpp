@@ -12,9 +12,9 @@
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
-#include "platform/tile_sheets.h"
 #include "play/board_input.h"
 #include "play/play.h"
 #include "tests/support/gui_application.h"

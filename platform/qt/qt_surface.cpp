@@ -1,4 +1,4 @@
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
 
 #include <QColor>
 #include <QString>
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/fonts.h"
 #include "platform/numeric.h"
+#include "platform/qt/fonts.h"
 
 namespace tessaly {
 namespace {

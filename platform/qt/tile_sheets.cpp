@@ -1,4 +1,4 @@
-#include "platform/tile_sheets.h"
+#include "platform/qt/tile_sheets.h"
 
 #include <QImageReader>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 #include <gtest/gtest.h>
 
