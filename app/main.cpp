@@ -1,17 +1,16 @@
 #include <QApplication>
-#include <csignal>
 
 #include "app/command_line.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
+#include "platform/posix/ending_signals.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
 
 int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before any display is needed.
     if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
-    // A file-size limit then makes a save fail cleanly (EFBIG) instead of killing the game.
-    std::signal(SIGXFSZ, SIG_IGN);
+    tessaly::IgnoreFileSizeLimitSignal();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.

@@ -2,7 +2,8 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QObject>
-#include <vector>
+
+#include "platform/posix/ending_signals.h"
 
 class QSocketNotifier;
 
@@ -29,8 +30,8 @@ class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
     void EndBySignal();
 
     MainWindow& window_;
+    EndingSignals endingSignals_;
     QSocketNotifier* signals_ = nullptr;
-    std::vector<int> caught_;
 };
 
 }  // namespace tessaly

@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <filesystem>
+#include <memory>
 #include <string>
+
+#include "platform/posix/local_socket.h"
 
 class QWidget;
 
@@ -27,15 +30,13 @@ class SingleInstance final : public QObject {
     void RaiseOnRequest(QWidget* window) { window_ = window; }
 
   private:
-    enum class Answer { Raised, NoServer, Silent };
-    Answer AskHolderToRaise(int waitMs) const;
     void Listen();
     void Accept();
     void Serve(int client);
     void Raise();
 
-    int lockFd_ = -1;
-    int listenFd_ = -1;
+    FileLock lock_;
+    std::unique_ptr<LocalListener> listener_;
     bool answered_ = false;
     std::string socketPath_;
     QPointer<QWidget> window_;
