@@ -3,6 +3,7 @@
 #include "app/command_line.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
+#include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
@@ -25,5 +26,7 @@ int main(int argc, char* argv[]) {
     instance.RaiseOnRequest(&window);
     const tessaly::SessionEnd sessionEnd(window);
     window.Load();
+    if (const std::optional<QPoint> place = window.RestoredPlace())
+        tessaly::PlaceFrameAt(window, *place);
     return QApplication::exec();
 }

@@ -11,12 +11,10 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QWindow>
 #include <cstdio>
 #include <iostream>
 
-#include "app/window_place.h"
-#include "platform/numeric.h"
+#include "platform/qt/desktop.h"
 #include "platform/qt/tile_sheets.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
@@ -25,21 +23,12 @@ namespace tessaly {
 
 namespace {
 
-// The layout in pixels. The window's geometry is thought of in twips, 1440 to the inch, which the
-// saved game keeps; at 96 dots per inch a pixel is 15 twips.
+// The layout in pixels.
 constexpr int kBorder = 2;  // the board's sunken border, each side
 constexpr int kBoardTop = 48;
 constexpr int kBoardOuter = kBoardPixels + 2 * kBorder;
 constexpr int kRowWidth = 353;
 constexpr int kRowHeight = 49;
-
-// Assumed for the title bar until the window manager has framed the window.
-constexpr int kTitleBarPixels = 20;
-
-// Under Wayland the compositor alone places windows: a position asked for is not kept.
-bool CanPlaceWindows() {
-    return !QGuiApplication::platformName().startsWith(QStringLiteral("wayland"));
-}
 
 qreal ScreenPixelRatio() {
     const QScreen* screen = QGuiApplication::primaryScreen();
@@ -276,24 +265,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
-    // Until the window manager has framed the window its frame's size is a guess: once framed,
-    // the saved place is checked against the screens again with the real one.
-    if (savedCorner_ && frameGeometry().size() != size()) {
-        PlaceFrame();
-        savedCorner_.reset();
-    }
-    lastPlace_ = PlaceInTwips();
-}
-
-void MainWindow::PlaceFrame() {
-    const QRect frame = frameGeometry();
-    const int titleHeight =
-        geometry().top() > frame.top() ? geometry().top() - frame.top() : kTitleBarPixels;
-    QList<QRect> screens;
-    for (const QScreen* s : QGuiApplication::screens())
-        screens.push_back(s->availableGeometry());
-    const QPoint corner = PlaceOnScreens(*savedCorner_, frame.size(), titleHeight, screens);
-    if (corner != frame.topLeft()) windowHandle()->setFramePosition(corner);
+    lastPlace_ = Place();
 }
 
 void MainWindow::Unload(SaveFailureReport report) {
@@ -301,7 +273,7 @@ void MainWindow::Unload(SaveFailureReport report) {
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
-    lastPlace_ = PlaceInTwips();
+    lastPlace_ = Place();
     SaveGame(play_.game.State, lastPlace_, report);
 }
 
@@ -317,10 +289,9 @@ void MainWindow::SaveBeforeExit() {
     SaveCopy();
 }
 
-int MainWindow::TwipsPerPixel() const {
+double MainWindow::DotsPerInch() const {
     const QScreen* s = screen();
-    const double dpi = s ? s->logicalDotsPerInchX() : 96.0;
-    return std::max(1, RoundHalfEven(1440.0 / dpi).value_or(15));
+    return s ? s->logicalDotsPerInchX() : 96.0;
 }
 
 bool MainWindow::RestoreGame() {
@@ -332,35 +303,31 @@ bool MainWindow::RestoreGame() {
     const std::optional<BoardState> board = BoardOf(*saved);
     if (!board) return false;
 
-    // The file keeps the outer corner, and so it is put back: the frame, not the client area,
-    // goes to the saved place, and the window stays put from one run to the next.
-    lastPlace_ = QPoint(saved->Left, saved->Top);
-    if (CanPlaceWindows()) {
-        const double twips = TwipsPerPixel();
-        savedCorner_ = QPoint(RoundHalfEven(saved->Left / twips).value_or(0),
-                              RoundHalfEven(saved->Top / twips).value_or(0));
-        PlaceFrame();
-    }
+    // The file keeps the outer corner: the frame, not the client area, goes back there, and
+    // the window stays put from one run to the next.
+    const WindowPlace place = PlaceOf(*saved, DotsPerInch());
+    lastPlace_ = QPoint(place.X, place.Y);
+    restoredPlace_ = lastPlace_;
     ShowLists(saved->Lists);
     Show(play_, play_.game.Restore(*board, saved->Lists));
     return true;
 }
 
-QPoint MainWindow::PlaceInTwips() const {
-    if (!CanPlaceWindows()) return lastPlace_;
+QPoint MainWindow::Place() const {
     // pos() is the outer corner, frame included, which is what the file keeps.
-    return pos() * TwipsPerPixel();
+    return CanPlaceWindows() ? pos() : lastPlace_;
 }
 
 bool MainWindow::SaveGame(SaveFailureReport report) {
-    return SaveGame(play_.game.State, PlaceInTwips(), report);
+    return SaveGame(play_.game.State, Place(), report);
 }
 
-bool MainWindow::SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report) {
+bool MainWindow::SaveGame(const BoardState& board, QPoint place, SaveFailureReport report) {
     // Before start-up has restored or dealt a game there is nothing to save, and a file that
     // is there must not be overwritten with an empty board.
     if (files_.ProgramFolder.empty() || !loaded_) return false;
-    const SavedGame game = SavedGameOf(board, placeInTwips.x(), placeInTwips.y(), play_.game.Lists);
+    const SavedGame game =
+        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
     for (;;) {
         const SaveOutcome outcome = tessaly::SaveGame(game, random_, savePaths_);
         if (outcome.Saved()) {

@@ -54,6 +54,10 @@ class MainWindow final : public QWidget {
 
     Play& CurrentPlay() { return play_; }
 
+    // The outer corner, in pixels, that the restored game's window was saved at; none when the
+    // game was dealt afresh. Putting the window back there is the program's (app/).
+    std::optional<QPoint> RestoredPlace() const { return restoredPlace_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -67,12 +71,10 @@ class MainWindow final : public QWidget {
     void UseTileSheet(int position);
     void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
-    bool SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report);
-    int TwipsPerPixel() const;
-    QPoint PlaceInTwips() const;
-    // Puts the frame's corner at the saved place, or on the nearest screen when its title bar
-    // would be on none.
-    void PlaceFrame();
+    bool SaveGame(const BoardState& board, QPoint place, SaveFailureReport report);
+    // The outer corner as it is now, where the platform tells it; else as the game last knew it.
+    QPoint Place() const;
+    double DotsPerInch() const;
 
     GameFiles files_;
     SavePaths savePaths_;
@@ -82,11 +84,10 @@ class MainWindow final : public QWidget {
     Play play_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    // The outer corner in twips as the game last knew it: read where no widget may be touched,
+    // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
-    // The restored corner in pixels, until the window manager has framed the window.
-    std::optional<QPoint> savedCorner_;
+    std::optional<QPoint> restoredPlace_;
 
     QWidget* settingsRow_ = nullptr;
     QComboBox* tileSetList_ = nullptr;

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "app/session_end.h"
+#include "app/window_place.h"
 #include "game/puzzle.h"
 #include "save/save_file.h"
 #include "tests/support/deals.h"
@@ -348,9 +349,12 @@ class SavedGameTest : public ::testing::Test {
     }
     ~SavedGameTest() override { std::filesystem::remove_all(folder); }
 
+    // As the program starts: the game restored, and its window put back where it was.
     std::unique_ptr<MainWindow> Run() {
         auto window = std::make_unique<MainWindow>(GameFiles{folder});
         window->Load();
+        if (const std::optional<QPoint> place = window->RestoredPlace())
+            PlaceFrameAt(*window, *place);
         return window;
     }
 
