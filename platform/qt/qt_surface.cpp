@@ -364,13 +364,23 @@ QtSurface::FontEntry& QtSurface::CurrentFont() {
 }
 
 const QtSurface::TextMeasure& QtSurface::Measure(FontEntry& font, std::string_view text) {
-    if (const auto known = font.measures.find(text); known != font.measures.end()) {
-        return known->second;
+    // Numbers are a few characters: compared in place, with no call.
+    if (lastMeasure_ && lastMeasuredFont_ == &font && lastMeasuredText_.size() == text.size() &&
+        std::equal(text.begin(), text.end(), lastMeasuredText_.begin())) {
+        return *lastMeasure_;
     }
-    if (font.measures.size() >= kMaxMeasuresPerFont) font.measures.clear();
-    const QString s = FromUtf8(text);
-    const TextMeasure measure{font.metrics.horizontalAdvance(s), font.metrics.boundingRect(s)};
-    return font.measures.emplace(std::string(text), measure).first->second;
+    const auto known = font.measures.find(text);
+    if (known != font.measures.end()) {
+        lastMeasure_ = &known->second;
+    } else {
+        if (font.measures.size() >= kMaxMeasuresPerFont) font.measures.clear();
+        const QString s = FromUtf8(text);
+        const TextMeasure measure{font.metrics.horizontalAdvance(s), font.metrics.boundingRect(s)};
+        lastMeasure_ = &font.measures.emplace(std::string(text), measure).first->second;
+    }
+    lastMeasuredFont_ = &font;
+    lastMeasuredText_ = text;
+    return *lastMeasure_;
 }
 
 }  // namespace tessaly

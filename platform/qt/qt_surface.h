@@ -142,7 +142,11 @@ class QtSurface final : public Surface {
     Rgb colour_;
     bool boardFontResolved_ = false;
     std::vector<std::unique_ptr<FontEntry>> fonts_;
-    FontEntry* font_ = nullptr;               // of family_ and points_; null after a change
+    FontEntry* font_ = nullptr;  // of family_ and points_; null after a change
+    // The text measured last, and in which font: a text is measured, then drawn at once.
+    const FontEntry* lastMeasuredFont_ = nullptr;
+    std::string lastMeasuredText_;
+    const TextMeasure* lastMeasure_ = nullptr;
     const FontEntry* painterFont_ = nullptr;  // what painter_ draws text in
     std::optional<Rgb> painterColour_;
 
