@@ -33,10 +33,27 @@ inline constexpr std::array<ThemeStyle, kTileSets> kThemes{{
 
 // The sprite that shows a cell of this kind and number. A Tile numbered outside 0 to 9, or a kind
 // outside the six, shows the Floor sprite, so every input names one of the 14 sprites.
-int SpriteOf(CellKind kind, int16_t num);
+constexpr int SpriteOf(CellKind kind, int16_t num) {
+    switch (kind) {
+        case CellKind::Tile:
+            return num >= 0 && num <= 9 ? num : kFloorSprite;
+        case CellKind::Floor:
+            return kFloorSprite;
+        case CellKind::Hole:
+            return kHoleSprite;
+        case CellKind::Clue:
+        case CellKind::Tally:
+            return kFaceSprite;
+        case CellKind::Corner:
+            return kCornerSprite;
+    }
+    return kFloorSprite;
+}
 
 // The sheet (and theme row) in use for Theme; a Theme outside 0 to 4 falls back to set 0.
-int SheetOf(int16_t theme);
+constexpr int SheetOf(int16_t theme) {
+    return theme >= 0 && theme < kTileSets ? theme : 0;
+}
 const ThemeStyle& ThemeOf(int16_t theme);
 
 }  // namespace tessaly
