@@ -43,10 +43,7 @@ void BoardKeyPress(Play& p, BoardKey key);
 // The board gained or lost the keyboard focus: the cursor appears or goes with it.
 void BoardFocus(Play& p, bool focused);
 
-// A mouse press on the board hides the cursor until the next key.
+// A mouse press on the board hides the cursor until the next key; the press then presents.
 void HideCursor(Play& p);
-
-// Over a board just painted whole: the tile the cursor carries and the cursor, when visible.
-void DrawCursorOverlay(Play& p);
 
 }  // namespace tessaly

@@ -7,6 +7,7 @@
 #include "platform/surface.h"
 #include "play/board_input.h"
 #include "play/board_keys.h"
+#include "view/draw_state.h"
 
 namespace tessaly {
 
@@ -20,17 +21,22 @@ struct Play {
     RandomSource& random;
     PointerDrag drag;
     BoardCursor cursor;
+    // What the picture shows; every operation ends by drawing just what differs from it.
+    DrawState shown;
 };
 
-// Shows what an operation changed. Every change repaints the whole board: a check may have
-// changed any tally, the rating and the banner, and a full repaint also wipes the held tile
-// from wherever the pointer last drew it. A visible keyboard cursor is drawn again over it.
-void Show(Play& p, Change change);
+// Draws on the picture just what differs from what it shows (Redraw): the board, the cursor's
+// ring while the cursor is visible, and the held tile where the pointer or the keys put it.
+void Present(Play& p);
 
-// Draws the held tile's sprite with its top-left corner at (x, y), over the board.
-void DrawHeldTile(Play& p, double x, double y);
+// Ends an operation of the game: a change of the board hides the held tile, which the pointer
+// draws again at its next move, unless the keys carry it; then presents.
+void Finish(Play& p, Change change);
 
-void RepaintBoard(Play& p);                     // the surface asks to be drawn again
+void Begin(Play& p, const Settings& lists);  // the first deal of a run
+// A saved game, its board's bounds already set.
+void Resume(Play& p, const BoardState& board, const Settings& lists);
+void RepaintBoard(Play& p);                     // the picture was lost: all of it again
 void Deal(Play& p);                             // START, Enter
 void DealWith(Play& p, const Settings& lists);  // a choice in the numbers, width or height list
 void ChooseTileSet(Play& p, int16_t position);  // a choice in the tile-set list

@@ -233,8 +233,7 @@ void MainWindow::Load() {
     boardView_->setFocus();
     if (!RestoreGame()) {
         ShowLists(kDefaultSettings);
-        play_.game.Start(kDefaultSettings, random_);
-        RepaintBoard(play_);
+        Begin(play_, kDefaultSettings);
     }
     boardView_->ShowChanges();
     loaded_ = true;
@@ -309,7 +308,7 @@ bool MainWindow::RestoreGame() {
     lastPlace_ = QPoint(place.X, place.Y);
     restoredPlace_ = lastPlace_;
     ShowLists(saved->Lists);
-    Show(play_, play_.game.Restore(*board, saved->Lists));
+    Resume(play_, *board, saved->Lists);
     return true;
 }
 

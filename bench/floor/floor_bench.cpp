@@ -188,7 +188,7 @@ std::vector<Plan> DragPlans(Prepared& prepared) {
     Play g(recorded, random);
     g.game.Start({0, 13, 6, 6}, random);
     float x = 0, y = 0;
-    if (bench::FirstTilePress(g.game.State, x, y)) BoardPress(g, 1, 0, x, y);
+    if (bench::FirstTilePress(g.game.State, x, y)) BoardPress(g, x, y);
     std::vector<Plan> plans;
     x = bench::kDragStartX;
     for (bool secondSweep = false;;) {
@@ -198,7 +198,7 @@ std::vector<Plan> DragPlans(Prepared& prepared) {
             secondSweep = true;
         }
         recorded.calls.clear();
-        BoardMove(g, 1, 0, x, bench::kDragY);
+        BoardMove(g, x, bench::kDragY);
         if (secondSweep) plans.push_back(prepared.PlanOf(recorded));
     }
     return plans;

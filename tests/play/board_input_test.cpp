@@ -50,12 +50,14 @@ class BoardInput : public ::testing::Test {
     BoardInput() : play(log, random) {
         ScriptedRandom script = test::OneTwoTwoOneDraws();
         play.game.Start(test::kTwoByTwoOneToThree, script);
+        RepaintBoard(play);  // on the picture, as the window shows it from the start
+        log.copies.clear();
     }
 
     void Drag(int fromX, int fromY, int toX, int toY) {
-        BoardPress(play, 1, 0, Centre(fromX), Centre(fromY));
-        BoardMove(play, 1, 0, Centre(toX), Centre(toY));
-        BoardRelease(play, 1, 0, Centre(toX), Centre(toY));
+        BoardPress(play, Centre(fromX), Centre(fromY));
+        BoardMove(play, Centre(toX), Centre(toY));
+        BoardRelease(play, Centre(toX), Centre(toY));
     }
 
     SpriteLog log;
@@ -84,7 +86,7 @@ TEST_F(BoardInput, TheSwappedArrangementRatesCleared) {
 }
 
 TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
-    BoardPress(play, 1, 0, 5.4f, 20.6f);
+    BoardPress(play, 5.4f, 20.6f);
     EXPECT_EQ(s.Held, 1);
     EXPECT_EQ(s.Kind(0, 0), Floor);
     EXPECT_EQ(s.Num(0, 0), 0);
@@ -96,8 +98,8 @@ TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
     EXPECT_EQ(log.copies.back().sprite, 1) << "the lifted tile is drawn over its old cell";
     EXPECT_EQ(log.copies.back().x, 0);
 
-    BoardRelease(play, 1, 0, Centre(6), Centre(6));
-    BoardPress(play, 1, 0, Centre(6), Centre(6));
+    BoardRelease(play, Centre(6), Centre(6));
+    BoardPress(play, Centre(6), Centre(6));
     EXPECT_EQ(s.Kind(6, 6), Hole);
     EXPECT_EQ(s.Held, 1);
 }
@@ -106,7 +108,7 @@ TEST_F(BoardInput, PressOnAnythingButATileWritesOnlyTheDragFields) {
     for (float x : {Centre(5), Centre(6), Centre(8), Centre(10), 448.0f}) {
         const BoardState before = s;
         log.copies.clear();
-        BoardPress(play, 1, 0, x, Centre(5));
+        BoardPress(play, x, Centre(5));
         EXPECT_EQ(s.Held, std::nullopt);
         EXPECT_TRUE(log.copies.empty()) << "no repaint";
         EXPECT_EQ(s.Kind, before.Kind);
@@ -116,10 +118,10 @@ TEST_F(BoardInput, PressOnAnythingButATileWritesOnlyTheDragFields) {
 }
 
 TEST_F(BoardInput, PressWhileHoldingChangesNothing) {
-    BoardPress(play, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, Centre(0), Centre(0));
     const BoardState held = s;
     const PointerDrag heldDrag = drag;
-    BoardPress(play, 1, 0, Centre(1) + 3, Centre(0) - 7);
+    BoardPress(play, Centre(1) + 3, Centre(0) - 7);
     EXPECT_EQ(s.Kind, held.Kind);
     EXPECT_EQ(drag.PressX, heldDrag.PressX);
     EXPECT_EQ(drag.DragX, heldDrag.DragX);
@@ -131,50 +133,71 @@ TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {-0.6f, 448.6f, 1e30f, -1e30f, inf, std::nanf("")}) {
         const PointerDrag beforeDrag = drag;
-        BoardPress(play, 1, 0, v, 3.0f);
-        BoardPress(play, 1, 0, 3.0f, v);
+        BoardPress(play, v, 3.0f);
+        BoardPress(play, 3.0f, v);
         EXPECT_EQ(s.Held, std::nullopt) << v;
         EXPECT_EQ(drag.PressX, beforeDrag.PressX) << v;
     }
 }
 
-TEST_F(BoardInput, MoveRepairsTheFourCellsUnderTheLastPositionThenDrawsTheTile) {
-    BoardPress(play, 1, 0, 10.0f, 20.0f);  // grab offset (10, 20); the press point is the corner
+TEST_F(BoardInput, MoveRepairsTheCellsUnderTheTilesLastPlaceThenDrawsTheTile) {
+    BoardPress(play, 10.0f, 20.0f);  // grab offset (10, 20); the tile still shows in its cell
     log.copies.clear();
-    BoardMove(play, 1, 0, 100.25f, 200.75f);
+    BoardMove(play, 100.25f, 200.75f);
+    // The one cell it covered, then the tile at the nearest pixel, a half to the even one.
+    ASSERT_EQ(log.copies.size(), 2u);
+    EXPECT_EQ(log.copies[0].sprite, 10);
+    EXPECT_EQ(log.copies[0].x, 0);
+    EXPECT_EQ(log.copies[0].y, 0);
+    EXPECT_EQ(log.copies[1].sprite, 1);
+    EXPECT_EQ(log.copies[1].x, 90);
+    EXPECT_EQ(log.copies[1].y, 181);
+    EXPECT_EQ(drag.DragX, 90);
+    EXPECT_EQ(drag.DragY, 181);
+
+    // From a place across four cells, those four, row by row, then the tile.
+    log.copies.clear();
+    BoardMove(play, 300.5f, 300.5f);
     ASSERT_EQ(log.copies.size(), 5u);
-    const double want[4][2] = {{0, 0}, {32, 0}, {0, 32}, {32, 32}};
+    const double want[4][2] = {{64, 160}, {96, 160}, {64, 192}, {96, 192}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(log.copies[i].x, want[i][0]) << i;
         EXPECT_EQ(log.copies[i].y, want[i][1]) << i;
     }
     EXPECT_EQ(log.copies[4].sprite, 1);
-    EXPECT_DOUBLE_EQ(log.copies[4].x, 90.25);  // unrounded
-    EXPECT_DOUBLE_EQ(log.copies[4].y, 180.75);
-    EXPECT_EQ(drag.DragX, 90);
-    EXPECT_EQ(drag.DragY, 181);
+    EXPECT_EQ(log.copies[4].x, 290);  // 290.5 and 280.5 go to the even neighbours
+    EXPECT_EQ(log.copies[4].y, 280);
 }
 
-TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsDrawnOffTheSurface) {
-    BoardPress(play, 1, 0, 31.0f, 0.0f);  // grab offset (31, 0)
-    BoardMove(play, 1, 0, 0.0f, 0.0f);
+TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsNeverDrawn) {
+    BoardPress(play, 31.0f, 0.0f);  // grab offset (31, 0)
+    BoardMove(play, 0.0f, 0.0f);
     EXPECT_EQ(drag.DragX, -31);
     log.copies.clear();
-    BoardMove(play, 1, 0, 448.0f, 448.0f);
-    ASSERT_EQ(log.copies.size(), 5u);
-    EXPECT_EQ(log.copies[0].x, 0) << "-31 and 0 both erase column 0";
-    EXPECT_EQ(log.copies[1].x, 0);
+    BoardMove(play, 448.0f, 448.0f);
+    ASSERT_EQ(log.copies.size(), 2u);
+    EXPECT_EQ(log.copies[0].x, 0) << "at -31 the tile covered column 0";
+    EXPECT_EQ(log.copies[0].y, 0);
+    EXPECT_EQ(log.copies[1].x, 417);
+    EXPECT_EQ(log.copies[1].y, 448);
     EXPECT_EQ(drag.DragX, 417);
     EXPECT_EQ(drag.DragY, 448);
+    // Just below the surface the tile covers no cell of the board: leaving there repairs none,
+    // and row 14 is never drawn.
     log.copies.clear();
-    BoardMove(play, 1, 0, 448.0f, 448.0f);
-    EXPECT_EQ(log.copies[0].y, 448) << "row 14 lies just below the surface";
-    EXPECT_EQ(log.copies[2].y, 448);
+    BoardMove(play, 448.0f, 440.0f);
+    ASSERT_EQ(log.copies.size(), 1u);
+    EXPECT_EQ(log.copies[0].y, 440);
+    log.copies.clear();
+    BoardMove(play, 448.0f, 448.0f);
+    ASSERT_EQ(log.copies.size(), 2u);
+    EXPECT_EQ(log.copies[0].x, 416) << "cell (13, 13)";
+    EXPECT_EQ(log.copies[0].y, 416);
 
     for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
         log.copies.clear();
-        BoardMove(play, 1, 0, v, 100.0f);
-        BoardMove(play, 1, 0, 100.0f, v);
+        BoardMove(play, v, 100.0f);
+        BoardMove(play, 100.0f, v);
         EXPECT_TRUE(log.copies.empty()) << v;
         EXPECT_EQ(drag.DragX, 417);
     }
@@ -190,9 +213,9 @@ TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {
     for (const auto& c : cases) {
         Play fresh(log, random);
         fresh.game.State = s;
-        BoardPress(fresh, 1, 0, 0.0f, 0.0f);
+        BoardPress(fresh, 0.0f, 0.0f);
         ASSERT_EQ(fresh.game.State.Held, 1);
-        BoardRelease(fresh, 1, 0, c.left, 32 * 12 + 16);
+        BoardRelease(fresh, c.left, 32 * 12 + 16);
         if (c.column < 0) {
             EXPECT_EQ(fresh.game.State.Held, 1) << c.left;
         } else {
@@ -204,35 +227,35 @@ TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {
 }
 
 TEST_F(BoardInput, ReleaseAtAnyValueAToolkitCanSendIsRefusedWithoutHarm) {
-    BoardPress(play, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, Centre(0), Centre(0));
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {1e30f, -1e30f, inf, -inf, std::nanf(""), 3e9f}) {
-        BoardRelease(play, 1, 0, v, Centre(3));
-        BoardRelease(play, 1, 0, Centre(3), v);
+        BoardRelease(play, v, Centre(3));
+        BoardRelease(play, Centre(3), v);
         EXPECT_EQ(s.Held, 1) << v;
     }
 }
 
 TEST_F(BoardInput, DropOnAFrameCellOrATileIsRefusedAndTheTileFollowsOn) {
-    BoardPress(play, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, Centre(0), Centre(0));
     for (auto [x, y] : {std::pair{5, 6}, {8, 6}, {5, 5}, {1, 0}}) {
         const BoardState before = s;
-        BoardRelease(play, 1, 0, Centre(x), Centre(y));
+        BoardRelease(play, Centre(x), Centre(y));
         EXPECT_EQ(s.Held, 1);
         EXPECT_EQ(s.Kind, before.Kind);
     }
-    BoardMove(play, 0, 0, Centre(6), Centre(6));   // no button down: it still follows
-    BoardPress(play, 1, 0, Centre(1), Centre(0));  // ignored while holding
-    BoardRelease(play, 1, 0, Centre(6), Centre(6));
+    BoardMove(play, Centre(6), Centre(6));   // it still follows
+    BoardPress(play, Centre(1), Centre(0));  // ignored while holding
+    BoardRelease(play, Centre(6), Centre(6));
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(6, 6), Tile);
     EXPECT_EQ(s.Kind(1, 0), Tile);
 }
 
 TEST_F(BoardInput, DropOnFloorOnlyRepaintsAndChangesNoTally) {
-    BoardPress(play, 1, 0, Centre(1), Centre(0));
+    BoardPress(play, Centre(1), Centre(0));
     const BoardState lifted = s;
-    BoardRelease(play, 1, 0, Centre(12), Centre(12));
+    BoardRelease(play, Centre(12), Centre(12));
     EXPECT_EQ(s.Kind(12, 12), Tile);
     EXPECT_EQ(s.Num(12, 12), 2);
     EXPECT_EQ(s.Num(8, 6), lifted.Num(8, 6));
@@ -247,9 +270,9 @@ TEST_F(BoardInput, DoubleClickDealsOnlyOnASolvedBoard) {
     Drag(3, 0, 7, 7);
     ASSERT_EQ(s.Result, Rating::Perfect);
     // A double click on a tile: press and release put it back, the board is solved again.
-    BoardPress(play, 1, 0, Centre(6), Centre(6));
+    BoardPress(play, Centre(6), Centre(6));
     EXPECT_EQ(s.Result, Rating::None);
-    BoardRelease(play, 1, 0, Centre(6), Centre(6));
+    BoardRelease(play, Centre(6), Centre(6));
     EXPECT_EQ(s.Result, Rating::Perfect);
     BoardDoubleClick(play);
     EXPECT_EQ(s.Result, Rating::None);
@@ -268,16 +291,16 @@ TEST_F(BoardInput, LiftingAZeroTileFromASolvedBoardDropsTheRatingWithoutACheck) 
     EXPECT_EQ(s.Kind(0, 0), Floor) << "the parked zero tiles went with the solve";
     EXPECT_EQ(s.Kind(3, 0), Floor);
     s.Num(8, 6) = 55;  // a check would write this tally back to 0
-    BoardPress(play, 1, 0, Centre(6), Centre(6));
+    BoardPress(play, Centre(6), Centre(6));
     EXPECT_EQ(s.Held, 0);
     EXPECT_EQ(s.Result, Rating::None);
     EXPECT_EQ(s.Num(8, 6), 55);
-    BoardRelease(play, 1, 0, Centre(12), Centre(12));
+    BoardRelease(play, Centre(12), Centre(12));
     EXPECT_EQ(s.Result, Rating::None) << "a hole is left: rated again only by a later check";
 }
 
 TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
-    BoardPress(play, 1, 0, Centre(0), Centre(0));
+    BoardPress(play, Centre(0), Centre(0));
     DealWith(play, {0, 13, 1, 1});
     EXPECT_EQ(s.Held, 1);
     int before = 0;
@@ -285,7 +308,7 @@ TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
         for (int x = 0; x < 14; ++x)
             before += s.Kind(x, y) == Tile;
     }
-    BoardRelease(play, 1, 0, Centre(13), Centre(13));
+    BoardRelease(play, Centre(13), Centre(13));
     if (!s.Held) {
         int after = 0;
         for (int y = 0; y < 14; ++y) {
@@ -299,14 +322,14 @@ TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
 }
 
 TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellUnlessTheBoardChangedUnderIt) {
-    BoardPress(play, 1, 0, Centre(2) + 9, Centre(0) - 4);
-    BoardMove(play, 1, 0, Centre(9), Centre(9));
+    BoardPress(play, Centre(2) + 9, Centre(0) - 4);
+    BoardMove(play, Centre(9), Centre(9));
     PutBackHeldTile(play);
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(2, 0), Tile);
     EXPECT_EQ(s.Num(2, 0), 2);
 
-    BoardPress(play, 1, 0, Centre(2), Centre(0));
+    BoardPress(play, Centre(2), Centre(0));
     s.Kind(2, 0) = Tile;  // what a deal under the held tile may do
     PutBackHeldTile(play);
     EXPECT_EQ(s.Held, 2) << "refused: the tile stays held and is not saved";

@@ -177,21 +177,21 @@ TEST_F(BoardKeys, TheCursorCarriesTheHeldTileAndARefusedDropKeepsIt) {
 TEST_F(BoardKeys, AMouseReleaseDropsATileTheKeysLiftedUnderThePointer) {
     LiftOrDropAt(1, 0);
     ASSERT_EQ(s.Held, 2);
-    BoardMove(play, 0, 0, 7 * 32 + 3, 6 * 32 + 29);  // the tile follows the pointer now
+    BoardMove(play, 7 * 32 + 3, 6 * 32 + 29);  // the tile follows the pointer now
     EXPECT_FALSE(play.cursor.Carries);
-    BoardRelease(play, 1, 0, 7 * 32 + 3, 6 * 32 + 29);
+    BoardRelease(play, 7 * 32 + 3, 6 * 32 + 29);
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Num(7, 6), 2) << "the cell under the pointer";
 
     // Released at once, with no move, it lands under the pointer too.
     LiftOrDropAt(2, 0);
-    BoardRelease(play, 1, 0, 6 * 32 + 31, 7 * 32);
+    BoardRelease(play, 6 * 32 + 31, 7 * 32);
     EXPECT_EQ(s.Num(6, 7), 2);
 }
 
 TEST_F(BoardKeys, AMousePressHidesTheCursorUntilTheNextKeyWhichBringsItBackWhereItWas) {
     CursorTo(3, 9);
-    BoardPress(play, 1, 0, 100, 400);
+    BoardPress(play, 100, 400);
     EXPECT_FALSE(play.cursor.Visible());
     surface.calls.clear();
     RepaintBoard(play);
@@ -234,17 +234,23 @@ TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
     EXPECT_EQ(s.Num(1, 0), 2);
 }
 
-TEST_F(BoardKeys, MovingOverASolvedBoardKeepsItsBanner) {
+TEST_F(BoardKeys, LeavingACellUnderTheBannerDrawsTheBannerAgainAndTheRingOnTop) {
     for (const auto& [fx, tx, ty] : {std::tuple{0, 6, 6}, {1, 7, 6}, {2, 6, 7}, {3, 7, 7}}) {
         LiftOrDropAt(fx, 0);
         LiftOrDropAt(tx, ty);
     }
     ASSERT_EQ(s.Result, Rating::Perfect);
     surface.calls.clear();
+    BoardKeyPress(play, Up);  // from (7, 7), far below the banner
+    EXPECT_TRUE(surface.All<test::DrawnText>().empty()) << "no number and no banner there";
+
+    CursorTo(7, 3);  // under the banner, above the play area
+    surface.calls.clear();
     BoardKeyPress(play, Up);
     const auto texts = surface.All<test::DrawnText>();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().text, "Perfect!!") << "the banner lies over cells the cursor left";
+    EXPECT_TRUE(std::holds_alternative<test::FilledRect>(surface.calls.back())) << "ring on top";
 }
 
 }  // namespace

@@ -91,24 +91,24 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
             case 2:
             case 3:
             case 4:
-                BoardPress(p, 1, 0, onBoard(), onBoard());
+                BoardPress(p, onBoard(), onBoard());
                 break;
             case 5:
-                BoardPress(p, 1, 0, coordinate(), coordinate());
+                BoardPress(p, coordinate(), coordinate());
                 break;
             case 6:
             case 7:
             case 8:
             case 9:
             case 10:
-                BoardMove(p, 1, 0, coordinate(), coordinate());
+                BoardMove(p, coordinate(), coordinate());
                 break;
             case 11:
             case 12:
             case 13:
             case 14:
             case 15:
-                BoardRelease(p, 1, 0, pick() % 3 ? onBoard() : coordinate(),
+                BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
                              pick() % 3 ? onBoard() : coordinate());
                 break;
             case 16:
@@ -152,10 +152,10 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
                             const int cy = i / 14;
                             if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
                                 s.Num(cx, cy) == s.Ans(x, y)) {
-                                BoardPress(p, 1, 0, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                                BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
                             }
                         }
-                        if (s.Held) BoardRelease(p, 1, 0, x * 32 + 16.0f, y * 32 + 16.0f);
+                        if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
                         break;
                     }
                 }

@@ -179,12 +179,12 @@ class DragStep : public testing::Test {
     }
 
     void Press(float x, float y) {
-        BoardPress(kept, 1, 0, x, y);
-        BoardPress(afresh, 1, 0, x, y);
+        BoardPress(kept, x, y);
+        BoardPress(afresh, x, y);
     }
     void Move(float x, float y) {
-        BoardMove(kept, 1, 0, x, y);
-        BoardMove(afresh, 1, 0, x, y);
+        BoardMove(kept, x, y);
+        BoardMove(afresh, x, y);
     }
 
     const TileSheetImages sheets = GameSheets(1, true);
