@@ -9,6 +9,7 @@
 
 #include "platform/numeric.h"
 #include "platform/qt/fonts.h"
+#include "platform/qt/text.h"
 
 namespace tessaly {
 namespace {
@@ -26,10 +27,6 @@ constexpr size_t kMaxMeasuresPerFont = 1024;
 
 const QRect kSurfaceRect(0, 0, kBoardPixels, kBoardPixels);
 const QRectF kNearSurface(-65536, -65536, 131072, 131072);
-
-QString FromUtf8(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 double UsableRatio(double dpr) {
     return std::isfinite(dpr) && dpr >= 1.0 && dpr <= 16.0 ? dpr : 1.0;
@@ -252,7 +249,7 @@ void QtSurface::DrawTextDirectly(const FontEntry& font, std::string_view text, i
         painterColour_ = colour_;
     }
     // Glyphs blend over the sprite beneath: the background stays transparent.
-    painter_.drawText(QPointF(left, top + font.ascent), FromUtf8(text));
+    painter_.drawText(QPointF(left, top + font.ascent), ToQString(text));
 }
 
 bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int left, int top,
@@ -330,7 +327,7 @@ const std::optional<int>& QtSurface::FamilyFor(std::string_view name) {
         if (asked == name) return family;
     }
     std::optional<int> family;
-    if (const std::optional<QString> installed = InstalledFamilyFor(FromUtf8(name))) {
+    if (const std::optional<QString> installed = InstalledFamilyFor(ToQString(name))) {
         const auto known = std::find(familyNames_.begin(), familyNames_.end(), *installed);
         family = static_cast<int>(known - familyNames_.begin());
         if (known == familyNames_.end()) familyNames_.push_back(*installed);
@@ -374,7 +371,7 @@ const QtSurface::TextMeasure& QtSurface::Measure(FontEntry& font, std::string_vi
         lastMeasure_ = &known->second;
     } else {
         if (font.measures.size() >= kMaxMeasuresPerFont) font.measures.clear();
-        const QString s = FromUtf8(text);
+        const QString s = ToQString(text);
         const TextMeasure measure{font.metrics.horizontalAdvance(s), font.metrics.boundingRect(s)};
         lastMeasure_ = &font.measures.emplace(std::string(text), measure).first->second;
     }
