@@ -10,8 +10,6 @@ namespace tessaly {
 
 namespace {
 
-constexpr int kBorder = 2;  // the sunken border, each side
-
 // The board's own keys, pressed without Ctrl, Alt or Meta (those belong to the shortcuts).
 std::optional<BoardKey> BoardKeyOf(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
@@ -65,6 +63,7 @@ void BoardView::PresentDrawn() {
 void BoardView::ShowChanges() {
     PresentDrawn();
     accessibility_.Announce();
+    if (shown) shown();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {

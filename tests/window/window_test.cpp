@@ -612,7 +612,7 @@ TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
     const int saved = ::dup(2);
     std::FILE* log = std::tmpfile();
     ::dup2(::fileno(log), 2);
-    const bool ok = window->SaveGame(SaveFailureReport::ToStderr);
+    const bool ok = window->Save(SaveFailureReport::ToStderr);
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
