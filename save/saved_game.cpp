@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "game/board_invariants.h"
+#include "game/puzzle.h"
 #include "platform/numeric.h"
 
 namespace tessaly {
@@ -228,12 +229,7 @@ WindowPlace PlaceOf(const SavedGame& game, double dotsPerInch) {
 
 std::optional<BoardState> BoardOf(const SavedGame& game) {
     BoardState board;
-    const AreaSpan columns = AreaSpanFor(game.Lists.Width);
-    const AreaSpan rows = AreaSpanFor(game.Lists.Height);
-    board.AreaX1 = columns.First;
-    board.AreaX2 = columns.Last;
-    board.AreaY1 = rows.First;
-    board.AreaY2 = rows.Last;
+    PlaceArea(board, game.Lists);
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
             const int16_t kind = game.Kind(x, y);
