@@ -1,5 +1,6 @@
 #include "platform/qt/fonts.h"
 
+#include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -20,15 +21,16 @@ constexpr FontStandIn kStandIns[] = {
 };
 
 // Qt keeps its font database once populated, so asking it on each selection stays cheap. A
-// family offered by two foundries is listed as "Family [Foundry]"; either spelling counts.
-bool Installed(const QString& family) {
+// family offered by two foundries is listed as "Family [Foundry]"; either spelling counts. The
+// family as the database spells it, if installed.
+std::optional<QString> Listed(const QString& family) {
     const QStringList families = QFontDatabase::families();
     for (const QString& listed : families) {
         const qsizetype bracket = listed.indexOf(QLatin1String(" ["));
         const QString bare = bracket < 0 ? listed : listed.left(bracket);
-        if (bare.compare(family, Qt::CaseInsensitive) == 0) return true;
+        if (bare.compare(family, Qt::CaseInsensitive) == 0) return bare;
     }
-    return false;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -38,12 +40,18 @@ std::span<const FontStandIn> FontStandIns() {
 }
 
 std::optional<QString> InstalledFamilyFor(const QString& name) {
-    if (Installed(name)) return name;
-    for (const FontStandIn& s : kStandIns) {
-        if (name != QString::fromUtf16(s.Name)) continue;
-        const QString family = QString::fromUtf16(s.Family);
-        if (Installed(family)) return family;
-        break;
+    // Qt keeps the stand-ins as substitutions of the names, for the whole program, from the
+    // first font asked for.
+    static const bool registered = [] {
+        for (const FontStandIn& s : kStandIns)
+            QFont::insertSubstitution(QString::fromUtf16(s.Name), QString::fromUtf16(s.Family));
+        return true;
+    }();
+    (void)registered;
+    if (Listed(name)) return name;
+    // Qt keeps substitutions in lower case.
+    for (const QString& substitute : QFont::substitutes(name)) {
+        if (std::optional<QString> family = Listed(substitute)) return family;
     }
     return std::nullopt;
 }

@@ -19,8 +19,8 @@ struct FontStandIn {
 std::span<const FontStandIn> FontStandIns();
 
 // The family to ask Qt for when the game names a font: the name itself when it is installed,
-// else its stand-in from Debian's font packages when that is installed, else nothing (the
-// selection fails).
+// else its stand-in from Debian's font packages, a substitution of the name in Qt's font
+// matching (QFont::substitutes), when that is installed, else nothing (the selection fails).
 std::optional<QString> InstalledFamilyFor(const QString& name);
 
 }  // namespace tessaly
