@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ class SpriteLog final : public Surface {
         int sprite;
         double x;
         double y;
+        bool operator==(const Copy&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Copy& c) {
+            return out << "sprite " << c.sprite << " of sheet " << c.sheet << " at " << c.x << ","
+                       << c.y;
+        }
     };
     std::vector<Copy> copies;
 
@@ -141,58 +147,45 @@ TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
 }
 
 TEST_F(BoardInput, MoveRepairsTheCellsUnderTheTilesLastPlaceThenDrawsTheTile) {
+    using Copies = std::vector<SpriteLog::Copy>;
     BoardPress(play, 10.0f, 20.0f);  // grab offset (10, 20); the tile still shows in its cell
     log.copies.clear();
-    BoardMove(play, 100.25f, 200.75f);
     // The one cell it covered, then the tile at the nearest pixel, a half to the even one.
-    ASSERT_EQ(log.copies.size(), 2u);
-    EXPECT_EQ(log.copies[0].sprite, 10);
-    EXPECT_EQ(log.copies[0].x, 0);
-    EXPECT_EQ(log.copies[0].y, 0);
-    EXPECT_EQ(log.copies[1].sprite, 1);
-    EXPECT_EQ(log.copies[1].x, 90);
-    EXPECT_EQ(log.copies[1].y, 181);
+    BoardMove(play, 100.25f, 200.75f);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 90, 181}}));
     EXPECT_EQ(drag.DragX, 90);
     EXPECT_EQ(drag.DragY, 181);
 
-    // From a place across four cells, those four, row by row, then the tile.
+    // From a place across four cells, those four, row by row, then the tile: 290.5 and 280.5 go
+    // to the even neighbours.
     log.copies.clear();
     BoardMove(play, 300.5f, 300.5f);
-    ASSERT_EQ(log.copies.size(), 5u);
-    const double want[4][2] = {{64, 160}, {96, 160}, {64, 192}, {96, 192}};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(log.copies[i].x, want[i][0]) << i;
-        EXPECT_EQ(log.copies[i].y, want[i][1]) << i;
-    }
-    EXPECT_EQ(log.copies[4].sprite, 1);
-    EXPECT_EQ(log.copies[4].x, 290);  // 290.5 and 280.5 go to the even neighbours
-    EXPECT_EQ(log.copies[4].y, 280);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 64, 160},
+                                  {0, 10, 96, 160},
+                                  {0, 10, 64, 192},
+                                  {0, 10, 96, 192},
+                                  {0, 1, 290, 280}}));
 }
 
 TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsNeverDrawn) {
+    using Copies = std::vector<SpriteLog::Copy>;
     BoardPress(play, 31.0f, 0.0f);  // grab offset (31, 0)
     BoardMove(play, 0.0f, 0.0f);
     EXPECT_EQ(drag.DragX, -31);
     log.copies.clear();
+    // At -31 the tile covered column 0 only.
     BoardMove(play, 448.0f, 448.0f);
-    ASSERT_EQ(log.copies.size(), 2u);
-    EXPECT_EQ(log.copies[0].x, 0) << "at -31 the tile covered column 0";
-    EXPECT_EQ(log.copies[0].y, 0);
-    EXPECT_EQ(log.copies[1].x, 417);
-    EXPECT_EQ(log.copies[1].y, 448);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 417, 448}}));
     EXPECT_EQ(drag.DragX, 417);
     EXPECT_EQ(drag.DragY, 448);
     // Just below the surface the tile covers no cell of the board: leaving there repairs none,
     // and row 14 is never drawn.
     log.copies.clear();
     BoardMove(play, 448.0f, 440.0f);
-    ASSERT_EQ(log.copies.size(), 1u);
-    EXPECT_EQ(log.copies[0].y, 440);
+    EXPECT_EQ(log.copies, (Copies{{0, 1, 417, 440}}));
     log.copies.clear();
     BoardMove(play, 448.0f, 448.0f);
-    ASSERT_EQ(log.copies.size(), 2u);
-    EXPECT_EQ(log.copies[0].x, 416) << "cell (13, 13)";
-    EXPECT_EQ(log.copies[0].y, 416);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 416, 416}, {0, 1, 417, 448}}));
 
     for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
         log.copies.clear();

@@ -18,28 +18,14 @@
 #include "play/board_input.h"
 #include "play/play.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/pictures.h"
 #include "view/board_painting.h"
 
 namespace tessaly {
 namespace {
 
-// The game's own sheets, made for `ratio` as the window makes them, or left at 1x.
-TileSheetImages GameSheets(double ratio, bool enlarged) {
-    TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, enlarged ? ratio : 1.0);
-    return sheets;
-}
-
-int Mismatches(const QImage& a, const QImage& b) {
-    if (a == b) return 0;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
-}
+using test::GameSheets;
+using test::Mismatches;
 
 const struct {
     double ratio;

@@ -12,18 +12,15 @@
 #include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/pictures.h"
 #include "view/board_painting.h"
 #include "view/draw_state.h"
 
 namespace tessaly {
 namespace {
 
-TileSheetImages GameSheets(double ratio) {
-    TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, ratio);
-    return sheets;
-}
+using test::GameSheets;
+using test::Mismatches;
 
 // Today's full repaint: the board, then the held tile, then the ring.
 void PaintAfresh(QtSurface& surface, const Wanted& wanted) {
@@ -31,16 +28,6 @@ void PaintAfresh(QtSurface& surface, const Wanted& wanted) {
     if (const auto& tile = wanted.HeldTile)
         surface.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
     if (const auto& ring = wanted.Ring) DrawCursor(surface, ring->X, ring->Y);
-}
-
-int Mismatches(const QImage& a, const QImage& b) {
-    if (a == b) return 0;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
 }
 
 TEST(RedrawPixels, EveryStepShowsWhatAFullRepaintShows) {
