@@ -221,6 +221,20 @@ TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints)
     EXPECT_EQ(surface.All<test::SpriteCopy>().back(), (test::SpriteCopy{3, 2, 64, 0}));
 }
 
+// The ring's cell drawn again when the focus goes must not cut into a tile the pointer holds
+// over it: the tile is drawn again on top.
+TEST_F(BoardKeys, ATileThePointerHoldsOverTheRingStaysWholeWhenTheFocusGoes) {
+    LiftOrDropAt(1, 0);
+    ASSERT_EQ(s.Held, 2);
+    BoardMove(play, 32 + 20, 10);  // grabbed 15 pixels in: its corner at (37, -5), over (1, 0)
+    Sprites();
+    BoardFocus(play, false);
+    const std::vector<test::SpriteCopy> sprites = Sprites();
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0], (test::SpriteCopy{0, kFloorSprite, 32, 0})) << "the ring's cell";
+    EXPECT_EQ(sprites[1], (test::SpriteCopy{0, 2, 37, -5})) << "then the tile over it";
+}
+
 TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
     LiftOrDropAt(1, 0);
     CursorTo(12, 12);
