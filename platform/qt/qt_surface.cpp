@@ -223,18 +223,29 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
 }
 
 void QtSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
-    // Nothing to do for an empty rectangle or one wholly off the surface; 64 bits hold the far
-    // edges of any rectangle of ints.
-    const int64_t right = int64_t{left} + width;
-    const int64_t bottom = int64_t{top} + height;
-    if (width <= 0 || height <= 0 || right <= 0 || bottom <= 0 || left >= kBoardPixels ||
-        top >= kBoardPixels) {
-        return;
-    }
-    const QRect drawn(QPoint(std::max(left, 0), std::max(top, 0)),
+    QRect drawn;
+    if (left >= 0 && top >= 0 && width > 0 && height > 0 && width <= kBoardPixels - left &&
+        height <= kBoardPixels - top) {
+        drawn = QRect(left, top, width, height);  // wholly on the surface, as the ring always is
+    } else {
+        // Nothing to do for an empty rectangle or one wholly off the surface; 64 bits hold the
+        // far edges of any rectangle of ints.
+        const int64_t right = int64_t{left} + width;
+        const int64_t bottom = int64_t{top} + height;
+        if (width <= 0 || height <= 0 || right <= 0 || bottom <= 0 || left >= kBoardPixels ||
+            top >= kBoardPixels) {
+            return;
+        }
+        drawn = QRect(QPoint(std::max(left, 0), std::max(top, 0)),
                       QPoint(static_cast<int>(std::min<int64_t>(right, kBoardPixels)) - 1,
                              static_cast<int>(std::min<int64_t>(bottom, kBoardPixels)) - 1));
-    painter_.fillRect(drawn, QColor(colour.Red(), colour.Green(), colour.Blue()));
+    }
+    // The cursor's ring is eight rectangles in two colours: each colour is made once.
+    if (fillRgb_ != colour) {
+        fillRgb_ = colour;
+        fillColour_ = QColor(colour.Red(), colour.Green(), colour.Blue());
+    }
+    painter_.fillRect(drawn, fillColour_);
     changed_.Add(drawn);
     ForgetBlocks(drawn);
 }

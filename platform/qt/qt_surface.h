@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCache>
+#include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -149,6 +150,8 @@ class QtSurface final : public Surface {
     const TextMeasure* lastMeasure_ = nullptr;
     const FontEntry* painterFont_ = nullptr;  // what painter_ draws text in
     std::optional<Rgb> painterColour_;
+    std::optional<Rgb> fillRgb_;  // of fillColour_, the colour FillRect filled with last
+    QColor fillColour_;
 
     // Per 32 x 32 block, row first: sheet x 14 + sprite when a whole sprite was copied there
     // and nothing drawn over it since, else -1.
