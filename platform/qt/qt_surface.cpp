@@ -323,6 +323,13 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
 void QtSurface::ForgetBlocks(const QRect& area) {
     const QRect clipped = OnSurface(area);
     if (clipped.isEmpty()) return;
+    const int bx0 = clipped.left() / kCellPixels;
+    const int by0 = clipped.top() / kCellPixels;
+    // Mostly a rectangle within one block: the eight of the cursor's ring are.
+    if (bx0 == clipped.right() / kCellPixels && by0 == clipped.bottom() / kCellPixels) {
+        blocks_[static_cast<size_t>(by0 * kBoardCells + bx0)] = -1;
+        return;
+    }
     for (int by = clipped.top() / kCellPixels; by <= clipped.bottom() / kCellPixels; ++by) {
         for (int bx = clipped.left() / kCellPixels; bx <= clipped.right() / kCellPixels; ++bx)
             blocks_[static_cast<size_t>(by * kBoardCells + bx)] = -1;
