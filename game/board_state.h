@@ -3,7 +3,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
+#include <type_traits>
 
 #include "platform/dimensions.h"
 
@@ -42,7 +44,15 @@ class Grid {
   public:
     T& operator()(int x, int y) { return cells_[Index(x, y)]; }
     T operator()(int x, int y) const { return cells_[Index(x, y)]; }
-    bool operator==(const Grid&) const = default;
+    bool operator==(const Grid& other) const {
+        // Whole grids are compared on every redraw and every move: byte for byte where that is
+        // the same as value for value, which the library does not see for an enum.
+        if constexpr (std::has_unique_object_representations_v<T>) {
+            return std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
+        } else {
+            return cells_ == other.cells_;
+        }
+    }
 
   private:
     static size_t Index(int x, int y) { return static_cast<size_t>(y * kGridSize + x); }

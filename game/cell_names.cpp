@@ -39,10 +39,8 @@ std::string BoardDescription(const BoardState& s, const Settings& lists) {
     if (s.Result != Rating::None) return std::string(RatingText(s.Result));
     std::string text =
         std::to_string(s.AreaX2 - s.AreaX1 + 1) + " by " + std::to_string(s.AreaY2 - s.AreaY1 + 1);
-    if (IsListPosition(lists.Numbers, kNumbersItems)) {
-        text += ", numbers ";
-        text += kNumbersItems[static_cast<size_t>(lists.Numbers)];
-    }
+    text += ", numbers ";
+    text += kNumbersItems[ItemAt(lists.Numbers, kNumbersItems)];
     return text;
 }
 

@@ -19,8 +19,7 @@ int16_t Draw(RandomSource& random, int count) {
 }  // namespace
 
 NumberRange NumberRangeAt(int16_t position) {
-    if (!IsListPosition(position, kNumbersItems)) return {0, 1};
-    const std::string_view text = kNumbersItems[static_cast<size_t>(position)];
+    const std::string_view text = kNumbersItems[ItemAt(position, kNumbersItems)];
     const int16_t lowest = DigitValue(text.front());
     const int16_t highest = DigitValue(text.back());
     return {lowest, static_cast<int16_t>(highest + 1 - lowest)};
@@ -30,12 +29,7 @@ void NewGame(BoardState& s, const Settings& settings, RandomSource& random) {
     using enum CellKind;
     const NumberRange range = NumberRangeAt(settings.Numbers);
 
-    const AreaSpan columns = AreaSpanFor(settings.Width);
-    const AreaSpan rows = AreaSpanFor(settings.Height);
-    s.AreaX1 = columns.First;
-    s.AreaX2 = columns.Last;
-    s.AreaY1 = rows.First;
-    s.AreaY2 = rows.Last;
+    PlaceArea(s, settings);
 
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {

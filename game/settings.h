@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,32 +17,38 @@ inline constexpr std::array<std::string_view, 14> kNumbersItems{"0-3", "0-4", "0
                                                                 "1-6", "1-7", "1-8", "1-9"};
 inline constexpr std::array<std::string_view, 7> kSizeItems{"2", "3", "4", "5", "6", "7", "8"};
 
-// The list positions of the four settings lists; -1 means nothing selected.
+// The list positions of the four settings lists, each the index of an item; as they stand, those
+// of a first start: "A", "1-9", "3", "3".
 struct Settings {
-    int16_t TileSet = -1;  // "A" to "E"
-    int16_t Numbers = -1;  // the range of numbers, "0-3" to "1-9"
-    int16_t Width = -1;    // the play area's width, "2" to "8"
-    int16_t Height = -1;   // the play area's height, "2" to "8"
+    int16_t TileSet = 0;   // "A" to "E"
+    int16_t Numbers = 13;  // the range of numbers, "0-3" to "1-9"
+    int16_t Width = 1;     // the play area's width, "2" to "8"
+    int16_t Height = 1;    // the play area's height, "2" to "8"
     bool operator==(const Settings&) const = default;
 };
 
-// The defaults of a first start: "A", "1-9", "3", "3".
-inline constexpr Settings kDefaultSettings{0, 13, 1, 1};
+inline constexpr Settings kDefaultSettings{};
 
 template <size_t N>
 constexpr bool IsListPosition(int position, const std::array<std::string_view, N>&) {
     return position >= 0 && position < static_cast<int>(N);
 }
 
-// The first and last column (or row) of the play area for a Width (or Height) list position. A
-// position outside the list counts as none, which gives a one-cell area at index 6.
+// The item a list position names. A position outside the list, which no list gives, reads as
+// the nearest item, so that every position names one.
+template <size_t N>
+constexpr size_t ItemAt(int position, const std::array<std::string_view, N>&) {
+    return static_cast<size_t>(std::clamp(position, 0, static_cast<int>(N) - 1));
+}
+
+// The first and last column (or row) of the play area for a Width (or Height) list position.
 struct AreaSpan {
     int16_t First;
     int16_t Last;
 };
 
 constexpr AreaSpan AreaSpanFor(int16_t position) {
-    const int p = IsListPosition(position, kSizeItems) ? position : -1;
+    const int p = static_cast<int>(ItemAt(position, kSizeItems));
     const int first = (12 - p) / 2;
     return {static_cast<int16_t>(first), static_cast<int16_t>(first + p + 1)};
 }

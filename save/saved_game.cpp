@@ -1,5 +1,6 @@
 #include "save/saved_game.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -8,6 +9,7 @@
 #include <system_error>
 
 #include "game/board_invariants.h"
+#include "game/puzzle.h"
 #include "platform/numeric.h"
 
 namespace tessaly {
@@ -204,14 +206,30 @@ SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const 
     return game;
 }
 
+int32_t TwipsPerPixel(double dotsPerInch) {
+    return std::max(1, RoundHalfEven(1440.0 / dotsPerInch).value_or(15));
+}
+
+SavedGame SavedGameOf(const BoardState& board, WindowPlace place, double dotsPerInch,
+                      const Settings& lists) {
+    // A place beyond what the file can hold is kept at its edge.
+    const auto twips = [perPixel = int64_t{TwipsPerPixel(dotsPerInch)}](int32_t pixels) {
+        return static_cast<int32_t>(std::clamp<int64_t>(pixels * perPixel,
+                                                        std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max()));
+    };
+    return SavedGameOf(board, twips(place.X), twips(place.Y), lists);
+}
+
+WindowPlace PlaceOf(const SavedGame& game, double dotsPerInch) {
+    const double perPixel = TwipsPerPixel(dotsPerInch);
+    return {RoundHalfEven(game.Left / perPixel).value_or(0),
+            RoundHalfEven(game.Top / perPixel).value_or(0)};
+}
+
 std::optional<BoardState> BoardOf(const SavedGame& game) {
     BoardState board;
-    const AreaSpan columns = AreaSpanFor(game.Lists.Width);
-    const AreaSpan rows = AreaSpanFor(game.Lists.Height);
-    board.AreaX1 = columns.First;
-    board.AreaX2 = columns.Last;
-    board.AreaY1 = rows.First;
-    board.AreaY2 = rows.Last;
+    PlaceArea(board, game.Lists);
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
             const int16_t kind = game.Kind(x, y);

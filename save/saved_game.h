@@ -30,6 +30,24 @@ struct SavedGame {
 // The game a board and its window would save; only rows and columns 0 to 13 are taken.
 SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const Settings& lists);
 
+// A window's outer corner, in pixels of its screen.
+struct WindowPlace {
+    int32_t X = 0;
+    int32_t Y = 0;
+    bool operator==(const WindowPlace&) const = default;
+};
+
+// Whole twips per pixel on a screen of that many dots per inch: 15 at 96; at least 1, and 15
+// for a density that is no number of dots.
+int32_t TwipsPerPixel(double dotsPerInch);
+
+// The same, with the window's place in pixels of a screen of `dotsPerInch`.
+SavedGame SavedGameOf(const BoardState& board, WindowPlace place, double dotsPerInch,
+                      const Settings& lists);
+
+// Where a saved game's window goes, in pixels of a screen of `dotsPerInch`, to the nearest.
+WindowPlace PlaceOf(const SavedGame& game, double dotsPerInch);
+
 // The board a saved game holds, with the play-area bounds of its own width and height positions,
 // no tile held, unchecked; none when a kind is no CellKind or the board is not one that play can
 // reach (MeetsBoardInvariants).

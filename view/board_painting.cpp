@@ -5,45 +5,51 @@
 
 #include "game/cell_names.h"
 #include "platform/numeric.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 namespace tessaly {
-namespace {
 
-Rgb NumberColor(CellKind kind, int16_t num) {
-    if (kind == CellKind::Clue || num == 0) return kBlack;
-    return num < 0 ? kRed : kBlue;
-}
-
-}  // namespace
-
-void PrintCentered(Surface& surface, std::string_view text, int16_t size, Rgb colour, int16_t cx,
-                   int16_t cy) {
+std::optional<TextBox> PrintCentered(Surface& surface, std::string_view text, int16_t size,
+                                     Rgb colour, int16_t cx, int16_t cy) {
     // Size first, so that the measures below are taken at the new size.
     surface.SetFontSize(size);
     surface.SetTextColor(colour);
     const std::optional<int32_t> width = RoundHalfEven(surface.TextWidth(text));
-    if (!width) return;
+    if (!width) return std::nullopt;
     const int32_t left = cx - *width / 2;
     const std::optional<int32_t> height = RoundHalfEven(surface.TextHeight(text));
-    if (!height) return;
+    if (!height) return std::nullopt;
     const int32_t top = cy - *height / 2;
     surface.DrawText(text, left, top);
+    return TextBox{left, top, *width, *height};
+}
+
+namespace {
+
+bool IsGridCell(int x, int y) {
+    return x >= 0 && x < kGridSize && y >= 0 && y < kGridSize;
+}
+
+void DrawLookAt(Surface& surface, int x, int y, const CellLook& look) {
+    surface.CopySprite(look.Sheet, look.Sprite, kCellPixels * x, kCellPixels * y);
+    if (!look.Numbered) return;
+
+    char digits[8];  // "-32768" at most
+    const auto end = std::to_chars(digits, digits + sizeof digits, look.Number).ptr;
+    PrintCentered(surface, std::string_view(digits, static_cast<size_t>(end - digits)),
+                  kNumberPoints, look.Colour,
+                  static_cast<int16_t>(kCellPixels * x + kCellPixels / 2),
+                  static_cast<int16_t>(kCellPixels * y + kCellPixels / 2));
+}
+
+}  // namespace
+
+void DrawCellLook(Surface& surface, int x, int y, const CellLook& look) {
+    if (IsGridCell(x, y)) DrawLookAt(surface, x, y, look);
 }
 
 void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
-    if (x < 0 || x >= kGridSize || y < 0 || y >= kGridSize) return;
-    const CellKind kind = s.Kind(x, y);
-    const int16_t num = s.Num(x, y);
-    surface.CopySprite(SheetOf(s.Theme), SpriteOf(kind, num), kCellPixels * x, kCellPixels * y);
-    if (kind != CellKind::Clue && kind != CellKind::Tally) return;
-
-    char digits[8];  // "-32768" at most
-    const auto end = std::to_chars(digits, digits + sizeof digits, num).ptr;
-    PrintCentered(surface, std::string_view(digits, static_cast<size_t>(end - digits)),
-                  kNumberPoints, NumberColor(kind, num),
-                  static_cast<int16_t>(kCellPixels * x + kCellPixels / 2),
-                  static_cast<int16_t>(kCellPixels * y + kCellPixels / 2));
+    if (IsGridCell(x, y)) DrawLookAt(surface, x, y, LookOf(s, x, y));
 }
 
 void DrawCursor(Surface& surface, int x, int y) {
@@ -58,23 +64,25 @@ void DrawCursor(Surface& surface, int x, int y) {
     }
 }
 
-void PaintBoard(const BoardState& s, Surface& surface) {
-    for (int outer = 0; outer < kBoardCells; ++outer) {
-        for (int inner = 0; inner < kBoardCells; ++inner)
-            DrawCell(s, surface, inner, outer);
-    }
-    if (s.Result == Rating::None) return;
-
+std::optional<TextBox> DrawBanner(Surface& surface, const BannerLook& banner) {
+    if (banner.Result == Rating::None) return std::nullopt;
     // Every banner step may fail; each failure is ignored and the next step runs regardless.
-    const ThemeStyle& theme = ThemeOf(s.Theme);
+    const ThemeStyle& theme = ThemeOf(banner.Sheet);
     surface.SelectFont(kBoardFont);
     surface.SelectFont(theme.BannerFont);  // on failure the board font stays selected
-    const std::string_view banner = RatingText(s.Result);
-    const int32_t cx = (s.AreaX1 + s.AreaX2 + 1) * 16;
-    const int32_t cy = s.AreaY1 * kCellPixels - 2 * kCellPixels;
-    PrintCentered(surface, banner, kBannerPoints, theme.BannerColor, static_cast<int16_t>(cx),
-                  static_cast<int16_t>(cy));
+    const std::optional<TextBox> drawn =
+        PrintCentered(surface, RatingText(banner.Result), kBannerPoints, theme.BannerColor,
+                      banner.CenterX, banner.CenterY);
     surface.SelectFont(kBoardFont);
+    return drawn;
+}
+
+void PaintBoard(const BoardState& s, Surface& surface) {
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x)
+            DrawCell(s, surface, x, y);
+    }
+    DrawBanner(surface, BannerOf(s));
 }
 
 }  // namespace tessaly

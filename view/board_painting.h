@@ -1,30 +1,48 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "game/board_state.h"
 #include "platform/surface.h"
 #include "view/colours.h"
+#include "view/draw_state.h"
 
 namespace tessaly {
 
 inline constexpr int16_t kNumberPoints = 10;
 inline constexpr int16_t kBannerPoints = 26;
 
-// Sets size and colour, then draws text centred on (cx, cy). A measure that is not a number
-// of pixels (NaN, infinite, beyond 32 bits) abandons the call before anything is drawn.
-void PrintCentered(Surface& surface, std::string_view text, int16_t size, Rgb colour, int16_t cx,
-                   int16_t cy);
+// Where a text was drawn: the box of its measured width and line height, from its line's top-left.
+struct TextBox {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+};
 
-// Draws cell (x, y): its sprite, then on a Clue or Tally its number. Cells 0 to 14 are drawn
-// (row and column 14 land just off the surface); any other index lies wholly off the surface
-// and draws nothing.
+// Sets size and colour, then draws text centred on (cx, cy), and says where. A measure that is
+// not a number of pixels (NaN, infinite, beyond 32 bits) abandons the call before anything is
+// drawn.
+std::optional<TextBox> PrintCentered(Surface& surface, std::string_view text, int16_t size,
+                                     Rgb colour, int16_t cx, int16_t cy);
+
+// Draws cell (x, y) as it looks: its sprite, then a number over it. Cells 0 to 14 are drawn (row
+// and column 14 land just off the surface); any other index lies wholly off the surface and
+// draws nothing.
+void DrawCellLook(Surface& surface, int x, int y, const CellLook& look);
+
+// Draws cell (x, y) of the board: its sprite, then on a Clue or Tally its number.
 void DrawCell(const BoardState& s, Surface& surface, int x, int y);
 
 // Draws the keyboard cursor over cell (x, y): a ring on the cell's two outermost pixels, the
 // outer one in kCursorOuter and the inner one in kCursorInner.
 void DrawCursor(Surface& surface, int x, int y);
+
+// Draws the banner in its tile set's font, the board's font selected before and after; none for
+// an unrated board. Says where its text went.
+std::optional<TextBox> DrawBanner(Surface& surface, const BannerLook& banner);
 
 // Draws the 14 x 14 cells row by row and, on a solved board, the result banner over them.
 void PaintBoard(const BoardState& s, Surface& surface);

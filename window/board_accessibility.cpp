@@ -7,15 +7,12 @@
 #include <vector>
 
 #include "game/cell_names.h"
+#include "platform/qt/text.h"
 
 namespace tessaly {
 namespace {
 
 constexpr int kCells = kBoardCells * kBoardCells;
-
-QString FromUtf8(const std::string& text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 int IndexOf(Cell cell) {
     return cell.Y * kBoardCells + cell.X;
@@ -111,7 +108,7 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) {
-            return FromUtf8(BoardDescription(play_.game.State, play_.game.Lists));
+            return ToQString(BoardDescription(play_.game.State, play_.game.Lists));
         }
         return QAccessibleWidget::text(t);
     }
@@ -186,10 +183,10 @@ QString CellAccessible::text(QAccessible::Text t) const {
     const BoardState& s = table_.PlayShown().game.State;
     switch (t) {
         case QAccessible::Name:
-            return FromUtf8(CellName(s, cell_.X, cell_.Y));
+            return ToQString(CellName(s, cell_.X, cell_.Y));
         case QAccessible::Description:
             // A solved board says so from whichever cell the screen reader is on.
-            return FromUtf8(std::string(RatingText(s.Result)));
+            return ToQString(RatingText(s.Result));
         default:
             return {};
     }

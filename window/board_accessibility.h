@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/board_state.h"
-#include "window/play.h"
+#include "play/play.h"
 
 namespace tessaly {
 

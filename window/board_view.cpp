@@ -10,29 +10,6 @@ namespace tessaly {
 
 namespace {
 
-constexpr int kBorder = 2;  // the sunken border, each side
-
-int16_t ButtonOf(const QMouseEvent* e) {
-    switch (e->button()) {
-        case Qt::LeftButton:
-            return 1;
-        case Qt::RightButton:
-            return 2;
-        case Qt::MiddleButton:
-            return 4;
-        default:
-            return 0;
-    }
-}
-
-int16_t ShiftOf(const QMouseEvent* e) {
-    int16_t shift = 0;
-    if (e->modifiers() & Qt::ShiftModifier) shift |= 1;
-    if (e->modifiers() & Qt::ControlModifier) shift |= 2;
-    if (e->modifiers() & Qt::AltModifier) shift |= 4;
-    return shift;
-}
-
 // The board's own keys, pressed without Ctrl, Alt or Meta (those belong to the shortcuts).
 std::optional<BoardKey> BoardKeyOf(const QKeyEvent* e) {
     if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
@@ -86,6 +63,7 @@ void BoardView::PresentDrawn() {
 void BoardView::ShowChanges() {
     PresentDrawn();
     accessibility_.Announce();
+    if (shown) shown();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
@@ -110,22 +88,19 @@ QPointF BoardView::Inner(const QMouseEvent* event) const {
 
 void BoardView::mousePressEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
-    BoardPress(play_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-               static_cast<float>(p.y()));
+    BoardPress(play_, p.x(), p.y());
     ShowChanges();
 }
 
 void BoardView::mouseMoveEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
-    BoardMove(play_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-              static_cast<float>(p.y()));
+    BoardMove(play_, p.x(), p.y());
     ShowChanges();
 }
 
 void BoardView::mouseReleaseEvent(QMouseEvent* event) {
     const QPointF p = Inner(event);
-    BoardRelease(play_, ButtonOf(event), ShiftOf(event), static_cast<float>(p.x()),
-                 static_cast<float>(p.y()));
+    BoardRelease(play_, p.x(), p.y());
     ShowChanges();
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QFrame>
+#include <functional>
 
-#include "platform/qt_surface.h"
+#include "platform/dimensions.h"
+#include "platform/qt/qt_surface.h"
+#include "play/play.h"
 #include "window/board_accessibility.h"
-#include "window/play.h"
 
 namespace tessaly {
 
@@ -12,11 +14,15 @@ namespace tessaly {
 // pointer events and keys into the board's handlers, and is an accessible table.
 class BoardView final : public QFrame {
   public:
+    static constexpr int kBorder = 2;  // the sunken border, each side
+    static constexpr int kSide = kBoardPixels + 2 * kBorder;
+
     BoardView(Play& play, QtSurface& surface, QWidget* parent);
 
     // Shows what the last operations drew, if they drew anything, and tells assistive technology
-    // what they changed.
+    // what they changed; then calls `shown`, if set.
     void ShowChanges();
+    std::function<void()> shown;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

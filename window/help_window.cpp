@@ -10,11 +10,12 @@
 #include <array>
 #include <string>
 
-#include "platform/fonts.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "view/board_painting.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
+#include "window/key_actions.h"
 #include "window/version.h"
 
 namespace tessaly {
@@ -174,32 +175,13 @@ keyboard focus.</td></tr>
 
 <h3>Keyboard</h3>
 <p>On the board, while it has the focus:</p>
-<table cellspacing="0" cellpadding="3">
-<tr><td valign="top"><b>Arrow keys</b></td><td>show the cursor (first on the top-left cell of
-the play area) and move it one cell.</td></tr>
-<tr><td valign="top"><b>Home</b>, <b>End</b></td><td>first, last column of the row.</td></tr>
-<tr><td valign="top"><b>Page&nbsp;Up</b>, <b>Page&nbsp;Down</b></td><td>first, last row of the
-column.</td></tr>
-<tr><td valign="top"><b>Space</b></td><td>lifts the tile under the cursor, or drops the held
-tile on the cursor's cell when that is a free floor or play-area cell (elsewhere it stays
-held).</td></tr>
-</table>
+)html");
+    page += KeysTable(KeyPlace::Board);
+    page += QString::fromUtf8(R"html(
 <p>A mouse press on the board hides the cursor until the next key. Anywhere in the window:</p>
-<table cellspacing="0" cellpadding="3">
-<tr><td valign="top"><b>Enter</b></td><td>START: a new puzzle (on a focused button, that
-button).</td></tr>
-<tr><td valign="top"><b>Escape</b></td><td>END: puts a held tile back, saves and closes the game
-(while a list is dropped open, Escape only closes the list).</td></tr>
-<tr><td valign="top"><b>Ctrl+Z</b></td><td>undo. Every deal and every move can be
-undone.</td></tr>
-<tr><td valign="top"><b>Ctrl+Shift+Z</b>, <b>Ctrl+Y</b></td><td>redo.</td></tr>
-<tr><td valign="top"><b>F1</b></td><td>this help.</td></tr>
-<tr><td valign="top"><b>Alt+T</b>, <b>Alt+N</b>, <b>Alt+W</b>, <b>Alt+H</b></td><td>the Type,
-Number, Width or Height list.</td></tr>
-<tr><td valign="top"><b>Alt+S</b>, <b>Alt+E</b></td><td>START, END.</td></tr>
-<tr><td valign="top"><b>Tab</b>, <b>Shift+Tab</b></td><td>move the focus through the controls
-and the board.</td></tr>
-</table>
+)html");
+    page += KeysTable(KeyPlace::Window);
+    page += QString::fromUtf8(R"html(
 <p>In this window, Escape or Close closes the help; the game waits as it was.</p>
 
 <h3>Tile sets</h3>

@@ -1,21 +1,21 @@
 #pragma once
 
-#include <QImage>
 #include <QWidget>
-#include <array>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
 #include "platform/random.h"
+#include "play/play.h"
 #include "save/save_file.h"
 #include "window/board_view.h"
-#include "window/play.h"
+#include "window/key_actions.h"
 #include "window/save_failure_dialog.h"
+#include "window/settings_row.h"
 
-class QComboBox;
+class QAction;
 class QMoveEvent;
-class QPushButton;
 
 namespace tessaly {
 
@@ -26,9 +26,10 @@ struct GameFiles {
     std::optional<SavePaths> Paths = std::nullopt;
 };
 
-// The one window: the settings row above the board. Tests find its controls by object name:
-// settingsRow, tileSetList, numbersList, widthList, heightList, startButton, endButton and
-// boardView.
+// The one window, which assembles the game: the settings row above the board, the actions of
+// the window's keys (KeyActions), and the game kept between runs. Tests find its parts by object
+// name: the settings row's controls, boardView, and the actions startAction, endAction,
+// undoAction, redoAction and helpAction.
 class MainWindow final : public QWidget {
   public:
     explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
@@ -44,7 +45,7 @@ class MainWindow final : public QWidget {
     void Unload(SaveFailureReport report);
     // Saves the game as it stands; when no folder takes it, asks the player to retry or discard,
     // or writes the reason to stderr. True when the game was saved.
-    bool SaveGame(SaveFailureReport report);
+    bool Save(SaveFailureReport report);
     // Saves the game as it stands, a held tile back in its cell on a copy, at the window's last
     // known place, and goes on playing: for the desktop session's request to save.
     void SaveCopy();
@@ -54,25 +55,27 @@ class MainWindow final : public QWidget {
 
     Play& CurrentPlay() { return play_; }
 
+    // The outer corner, in pixels, that the restored game's window was saved at; none when the
+    // game was dealt afresh. Putting the window back there is the program's (app/).
+    std::optional<QPoint> RestoredPlace() const { return restoredPlace_; }
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void BuildControls();
-    void ConnectControls();
-    // Sets the four lists without running their handlers.
-    void ShowLists(const Settings& lists);
+    void MakeActions();
+    void Trigger(WindowAction action);
+    void Choose(SettingsList list, int16_t position);
+    // After every operation: what it drew, to the screen; undo and redo as they now stand.
+    void Shown();
     void UseTileSheet(int position);
-    void UndoOrRedo(bool (*step)(Play&));
-    bool RestoreGame();
-    bool SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report);
-    int TwipsPerPixel() const;
-    QPoint PlaceInTwips() const;
-    // Puts the frame's corner at the saved place, or on the nearest screen when its title bar
-    // would be on none.
-    void PlaceFrame();
+    void ShowLists(const Settings& lists);
+    bool ResumeSavedGame();
+    bool SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report);
+    // The outer corner as it is now, where the platform tells it; else as the game last knew it.
+    QPoint Place() const;
+    double DotsPerInch() const;
 
     GameFiles files_;
     SavePaths savePaths_;
@@ -82,20 +85,15 @@ class MainWindow final : public QWidget {
     Play play_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    // The outer corner in twips as the game last knew it: read where no widget may be touched,
+    // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
-    // The restored corner in pixels, until the window manager has framed the window.
-    std::optional<QPoint> savedCorner_;
+    std::optional<QPoint> restoredPlace_;
 
-    QWidget* settingsRow_ = nullptr;
-    QComboBox* tileSetList_ = nullptr;
-    QComboBox* numbersList_ = nullptr;
-    QComboBox* widthList_ = nullptr;
-    QComboBox* heightList_ = nullptr;
-    QPushButton* startButton_ = nullptr;
-    QPushButton* endButton_ = nullptr;
+    SettingsRow* settingsRow_ = nullptr;
     BoardView* boardView_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* redoAction_ = nullptr;
 };
 
 }  // namespace tessaly

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace tessaly {
@@ -40,6 +41,25 @@ std::string FailedSaveLines(const std::string& reason) {
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
     return lines;
+}
+
+bool SaveReportingFailure(const SavedGame& game, RandomSource& random, const SavePaths& paths,
+                          SaveFailureReport report, QWidget* parent) {
+    for (;;) {
+        const SaveOutcome outcome = SaveGame(game, random, paths);
+        if (outcome.Saved()) {
+            if (!outcome.Reason.empty()) {
+                std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
+                             outcome.SavedTo->c_str());
+            }
+            return true;
+        }
+        std::fputs(FailedSaveLines(outcome.Reason).c_str(), stderr);
+        if (report == SaveFailureReport::ToStderr ||
+            AskAfterFailedSave(parent, outcome.Reason) == AfterFailedSave::Discard) {
+            return false;
+        }
+    }
 }
 
 }  // namespace tessaly

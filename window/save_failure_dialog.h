@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "platform/random.h"
+#include "save/save_file.h"
+
 class QWidget;
 
 namespace tessaly {
@@ -18,5 +21,11 @@ AfterFailedSave AskAfterFailedSave(QWidget* parent, const std::string& reason);
 
 // The reason as lines for stderr, each beginning "tessaly: ".
 std::string FailedSaveLines(const std::string& reason);
+
+// Saves the game (SaveGame) and reports what went wrong: a folder that refused it before another
+// took it, on stderr; both refusing, on stderr, and then, as `report` says, to the player, who may
+// retry (until a save goes through) or discard. True when the game was saved.
+bool SaveReportingFailure(const SavedGame& game, RandomSource& random, const SavePaths& paths,
+                          SaveFailureReport report, QWidget* parent);
 
 }  // namespace tessaly

@@ -22,13 +22,13 @@
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
-#include "platform/fonts.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
+#include "play/board_input.h"
+#include "play/play.h"
 #include "tests/support/recording_surface.h"
 #include "view/board_painting.h"
-#include "window/board_input.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {
@@ -188,7 +188,7 @@ std::vector<Plan> DragPlans(Prepared& prepared) {
     Play g(recorded, random);
     g.game.Start({0, 13, 6, 6}, random);
     float x = 0, y = 0;
-    if (bench::FirstTilePress(g.game.State, x, y)) BoardPress(g, 1, 0, x, y);
+    if (bench::FirstTilePress(g.game.State, x, y)) BoardPress(g, x, y);
     std::vector<Plan> plans;
     x = bench::kDragStartX;
     for (bool secondSweep = false;;) {
@@ -198,7 +198,7 @@ std::vector<Plan> DragPlans(Prepared& prepared) {
             secondSweep = true;
         }
         recorded.calls.clear();
-        BoardMove(g, 1, 0, x, bench::kDragY);
+        BoardMove(g, x, bench::kDragY);
         if (secondSweep) plans.push_back(prepared.PlanOf(recorded));
     }
     return plans;

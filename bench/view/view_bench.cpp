@@ -9,9 +9,9 @@
 #include "bench/support/instructions.h"
 #include "game/board_state.h"
 #include "game/puzzle.h"
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
-#include "platform/tile_sheets.h"
 #include "tests/support/recording_surface.h"
 #include "view/board_painting.h"
 

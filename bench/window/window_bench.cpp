@@ -7,12 +7,12 @@
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
-#include "window/board_input.h"
-#include "window/board_keys.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
+#include "play/board_input.h"
+#include "play/board_keys.h"
+#include "play/play.h"
 #include "window/board_view.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {
@@ -47,7 +47,7 @@ struct HeldTile {
     explicit HeldTile(double dpr) : surface(Sheets(dpr), dpr), play(surface, random) {
         play.game.Start({0, 13, 6, 6}, random);
         float x = 0, y = 0;
-        if (bench::FirstTilePress(play.game.State, x, y)) BoardPress(play, 1, 0, x, y);
+        if (bench::FirstTilePress(play.game.State, x, y)) BoardPress(play, x, y);
     }
 
     QtSurface surface;
@@ -63,7 +63,7 @@ void BM_DragStep(benchmark::State& state) {
     const LoopInstructions count(state, Label("BM_DragStep", state.range(0)));
     for (auto _ : state) {
         x = bench::NextDragX(x);
-        BoardMove(held.play, 1, 0, x, bench::kDragY);
+        BoardMove(held.play, x, bench::kDragY);
     }
     benchmark::DoNotOptimize(held.play.drag.DragX);
 }
@@ -88,7 +88,7 @@ void BM_PresentDragStep(benchmark::State& state) {
         {
             const NotMeasured drawing(state);
             x = bench::NextDragX(x);
-            BoardMove(held.play, 1, 0, x, bench::kDragY);
+            BoardMove(held.play, x, bench::kDragY);
         }
         board->ShowChanges();
         QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);

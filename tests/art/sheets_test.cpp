@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "art/art.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/tile_sheets.h"
 
 namespace tessaly {
 namespace {

@@ -39,7 +39,8 @@ TEST(CellNames, SayWhatStandsOnEachKindOfCell) {
 TEST(CellNames, TheBoardSaysTheHeldTileTheRatingOrTheDeal) {
     BoardState s = DealOneTwoTwoOne();
     EXPECT_EQ(BoardDescription(s, test::kTwoByTwoOneToThree), "2 by 2, numbers 1-3");
-    EXPECT_EQ(BoardDescription(s, {0, -1, 0, 0}), "2 by 2") << "no range chosen";
+    EXPECT_EQ(BoardDescription(s, {0, -1, 0, 0}), "2 by 2, numbers 0-3")
+        << "a position before the list reads as its first item";
 
     ASSERT_NE(Lift(s, 1, 0), Change::None);
     EXPECT_EQ(BoardDescription(s, test::kTwoByTwoOneToThree), "holding tile 2");

@@ -107,14 +107,14 @@ TEST(NewGame, ConsumesRandomNumbersInTheirOrderAndDealsOneExactBoard) {
     EXPECT_EQ(s.Result, Rating::None);
 }
 
-TEST(NewGame, BoundsFollowEveryListPositionIncludingNone) {
+TEST(NewGame, BoundsFollowEveryListPositionAndTheNearestItemBeyondTheList) {
     // position, first area index, last area index; the clue is one before, the tally one after
     const struct {
         int16_t position;
         int first;
         int last;
-    } rows[] = {{-1, 6, 6}, {0, 6, 7}, {1, 5, 7}, {2, 5, 8},
-                {3, 4, 8},  {4, 4, 9}, {5, 3, 9}, {6, 3, 10}};
+    } rows[] = {{-1, 6, 7}, {0, 6, 7}, {1, 5, 7},  {2, 5, 8}, {3, 4, 8},
+                {4, 4, 9},  {5, 3, 9}, {6, 3, 10}, {7, 3, 10}};
     Random random(7);
     for (const auto& w : rows) {
         for (const auto& h : rows) {
@@ -139,7 +139,7 @@ TEST(NumberRangeAt, ReadsTheFirstAndLastDigitOfEachItem) {
         int16_t position;
         int16_t lowest;
         int16_t count;
-    } rows[] = {{0, 0, 4}, {6, 0, 10}, {7, 1, 3}, {13, 1, 9}, {-1, 0, 1}, {14, 0, 1}};
+    } rows[] = {{0, 0, 4}, {6, 0, 10}, {7, 1, 3}, {13, 1, 9}, {-1, 0, 4}, {14, 1, 9}};
     for (const auto& r : rows) {
         const NumberRange range = NumberRangeAt(r.position);
         EXPECT_EQ(range.Lowest, r.lowest) << r.position;

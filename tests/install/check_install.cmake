@@ -159,10 +159,11 @@ if(readme AND NOT readme MATCHES "^# Tessaly\n")
     fault("share/doc/tessaly/README.md.gz is not the README")
 endif()
 read_gzip(share/doc/tessaly/changelog.gz changelog)
-if(changelog AND NOT changelog MATCHES "\n## ([0-9.]+) ")
-    fault("the changelog names no version")
+# The newest release with its date; an entry still "(unreleased)" above it is the next one's.
+if(changelog AND NOT changelog MATCHES "\n## ([0-9.]+) \\([0-9]+-[0-9]+-[0-9]+\\)")
+    fault("the changelog names no released version")
 elseif(changelog AND NOT CMAKE_MATCH_1 STREQUAL VERSION)
-    fault("the changelog's newest version is ${CMAKE_MATCH_1}, the build is ${VERSION}")
+    fault("the changelog's newest release is ${CMAKE_MATCH_1}, the build is ${VERSION}")
 endif()
 
 # The copyright file: Debian's machine-readable format, carrying LICENSE word for word.

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/fonts.h"
+#include "platform/qt/fonts.h"
 #include "tests/support/gui_application.h"
 
 namespace tessaly {

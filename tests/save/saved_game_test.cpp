@@ -261,6 +261,36 @@ std::string WithLine(size_t index, const std::string& text) {
     return WithLines({{index, text}});
 }
 
+// The file keeps the window's place in twips; the window knows it in pixels of its screen.
+TEST(SavedGame, TheWindowPlaceGoesToTwipsAndBackAtTheScreensDensity) {
+    const struct {
+        double dotsPerInch;
+        int32_t twipsPerPixel;
+    } densities[] = {{96, 15}, {120, 12}, {144, 10},
+                     {72, 20}, {100, 14}, {200000, 1},
+                     {0, 15},  {-96, 1},  {std::numeric_limits<double>::quiet_NaN(), 15}};
+    const BoardState board = test::DealOneTwoTwoOne();
+    for (const auto& d : densities) {
+        SCOPED_TRACE(testing::Message() << d.dotsPerInch << " dpi");
+        EXPECT_EQ(TwipsPerPixel(d.dotsPerInch), d.twipsPerPixel);
+        const SavedGame saved =
+            SavedGameOf(board, WindowPlace{120, -90}, d.dotsPerInch, kDefaultSettings);
+        EXPECT_EQ(saved.Left, 120 * d.twipsPerPixel);
+        EXPECT_EQ(saved.Top, -90 * d.twipsPerPixel);
+        EXPECT_EQ(PlaceOf(saved, d.dotsPerInch), (WindowPlace{120, -90}));
+    }
+    // A place the file cannot hold stays at its edge; a place between pixels goes to the nearest.
+    constexpr int32_t kMost = std::numeric_limits<int32_t>::max();
+    constexpr int32_t kLeast = std::numeric_limits<int32_t>::min();
+    const SavedGame far = SavedGameOf(board, WindowPlace{kMost, kLeast}, 96, kDefaultSettings);
+    EXPECT_EQ(far.Left, kMost);
+    EXPECT_EQ(far.Top, kLeast);
+    SavedGame between;
+    between.Left = 1807;  // 120.47 pixels
+    between.Top = -1358;  // -90.53 pixels
+    EXPECT_EQ(PlaceOf(between, 96), (WindowPlace{120, -91}));
+}
+
 TEST(ParseSavedGame, LenientFormsReadTheSameGame) {
     auto withoutTrailingCommas = SampleLines();
     auto withExtras = SampleLines();

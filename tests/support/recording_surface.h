@@ -10,7 +10,7 @@
 
 #include "platform/surface.h"
 #include "view/colours.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 namespace tessaly::test {
 

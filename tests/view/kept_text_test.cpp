@@ -12,34 +12,20 @@
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
-#include "platform/tile_sheets.h"
+#include "play/board_input.h"
+#include "play/play.h"
 #include "tests/support/gui_application.h"
+#include "tests/support/pictures.h"
 #include "view/board_painting.h"
-#include "window/board_input.h"
-#include "window/play.h"
 
 namespace tessaly {
 namespace {
 
-// The game's own sheets, made for `ratio` as the window makes them, or left at 1x.
-TileSheetImages GameSheets(double ratio, bool enlarged) {
-    TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, enlarged ? ratio : 1.0);
-    return sheets;
-}
-
-int Mismatches(const QImage& a, const QImage& b) {
-    if (a == b) return 0;
-    int count = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x)
-            count += a.pixel(x, y) != b.pixel(x, y);
-    }
-    return count;
-}
+using test::GameSheets;
+using test::Mismatches;
 
 const struct {
     double ratio;
@@ -179,12 +165,12 @@ class DragStep : public testing::Test {
     }
 
     void Press(float x, float y) {
-        BoardPress(kept, 1, 0, x, y);
-        BoardPress(afresh, 1, 0, x, y);
+        BoardPress(kept, x, y);
+        BoardPress(afresh, x, y);
     }
     void Move(float x, float y) {
-        BoardMove(kept, 1, 0, x, y);
-        BoardMove(afresh, 1, 0, x, y);
+        BoardMove(kept, x, y);
+        BoardMove(afresh, x, y);
     }
 
     const TileSheetImages sheets = GameSheets(1, true);

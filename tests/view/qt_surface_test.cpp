@@ -1,4 +1,4 @@
-#include "platform/qt_surface.h"
+#include "platform/qt/qt_surface.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "platform/random.h"
 #include "tests/support/gui_application.h"
 #include "view/board_painting.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 
 namespace tessaly {
 namespace {

@@ -9,8 +9,8 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "view/board_painting.h"
 #include "window/main_window.h"
 

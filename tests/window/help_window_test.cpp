@@ -6,8 +6,8 @@
 #include <QTextBrowser>
 #include <QUrl>
 
-#include "platform/fonts.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/fonts.h"
+#include "platform/qt/tile_sheets.h"
 #include "tests/support/window_fixture.h"
 #include "window/help_window.h"
 #include "window/main_window.h"

@@ -13,8 +13,8 @@
 #include <memory>
 #include <sstream>
 
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "save/saved_game.h"
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"

@@ -4,7 +4,7 @@
 #include <QImage>
 #include <cstdio>
 
-#include "platform/tile_sheets.h"
+#include "platform/qt/tile_sheets.h"
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

@@ -19,12 +19,13 @@
 #include <functional>
 #include <memory>
 
+#include "app/session_end.h"
+#include "app/window_place.h"
 #include "game/puzzle.h"
 #include "save/save_file.h"
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"
 #include "window/main_window.h"
-#include "window/session_end.h"
 
 namespace tessaly {
 namespace {
@@ -41,32 +42,12 @@ class WindowTest : public test::StartedWindow {
     QComboBox* List(const char* name) const { return Find<QComboBox>(window, name); }
     QPushButton* Button(const char* name) const { return Find<QPushButton>(window, name); }
 
-    void Send(QEvent::Type type, QPointF inner, Qt::MouseButton button = Qt::LeftButton) {
-        const QPointF local = inner + QPointF(Board()->contentsRect().topLeft());
-        const Qt::MouseButtons buttons =
-            type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
-                ? Qt::NoButton
-                : Qt::MouseButtons(button);
-        QMouseEvent event(type, local, Board()->mapToGlobal(local),
-                          type == QEvent::MouseMove ? Qt::NoButton : button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(Board(), &event);
-    }
-    void Press(QPointF p) { Send(QEvent::MouseButtonPress, p); }
-    void Move(QPointF p) { Send(QEvent::MouseMove, p); }
-    void Release(QPointF p) { Send(QEvent::MouseButtonRelease, p); }
-    void DoubleClick(QPointF p) {
-        Press(p);
-        Release(p);
-        Send(QEvent::MouseButtonDblClick, p);
-        Release(p);
-    }
-    static QPointF Centre(int x, int y) { return {x * 32 + 16.0, y * 32 + 16.0}; }
-    void Drag(int fx, int fy, int tx, int ty) {
-        Press(Centre(fx, fy));
-        Move(Centre(tx, ty));
-        Release(Centre(tx, ty));
-    }
+    void Press(QPointF p) { mouse.Press(p); }
+    void Move(QPointF p) { mouse.Move(p); }
+    void Release(QPointF p) { mouse.Release(p); }
+    static QPointF Centre(int x, int y) { return test::BoardMouse::Centre(x, y); }
+    void Drag(int fx, int fy, int tx, int ty) { mouse.Drag(fx, fy, tx, ty); }
+    void Solve(int spare = -1) { mouse.Solve(State(), spare); }
 
     // Rows "1 2" and "2 1" of "1-3" in a 2 x 2 area, tiles parked at (0, 0) to (3, 0), put on the
     // board under the lists as they stand (3 x 3, "1-9").
@@ -75,25 +56,9 @@ class WindowTest : public test::StartedWindow {
         NewGame(State(), test::kTwoByTwoOneToThree, script);
     }
 
-    // Moves every answer number from outside into its cell, with the mouse; the cell `spare`
-    // (index y * 14 + x) is left where it is.
-    void Solve(int spare = -1) {
-        BoardState& s = State();
-        for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
-            for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
-                if (s.Kind(x, y) != Hole) continue;
-                for (int i = 0; i < 196; ++i) {
-                    if (i != spare && s.Kind(i % 14, i / 14) == Tile &&
-                        s.IsOutsideArea(i % 14, i / 14) && s.Num(i % 14, i / 14) == s.Ans(x, y)) {
-                        Drag(i % 14, i / 14, x, y);
-                        break;
-                    }
-                }
-            }
-        }
-    }
-
     BoardState& State() { return window.CurrentPlay().game.State; }
+
+    test::BoardMouse mouse{window};
 };
 
 TEST_F(WindowTest, StartsWithTheDefaultsAndAFreshThreeByThreePuzzle) {
@@ -183,12 +148,12 @@ TEST_F(WindowTest, ReleaseEdges) {
 
 TEST_F(WindowTest, DoubleClickDealsOnlyOnASolvedBoard) {
     DealOneTwoTwoOne();
-    DoubleClick(Centre(10, 10));
+    mouse.DoubleClick(Centre(10, 10));
     EXPECT_EQ(State().Kind(0, 0), Tile) << "unsolved: no new deal";
     EXPECT_EQ(State().AreaX1, 6);
     Solve();
     ASSERT_EQ(State().Result, Rating::Perfect);
-    DoubleClick(Centre(6, 6));  // on a tile: lifted and put back, then the deal
+    mouse.DoubleClick(Centre(6, 6));  // on a tile: lifted and put back, then the deal
     EXPECT_EQ(State().Result, Rating::None);
     EXPECT_EQ(State().AreaX1, 5) << "dealt from the lists: 3 x 3";
     EXPECT_EQ(State().Kind(6, 6), Hole);
@@ -348,21 +313,17 @@ class SavedGameTest : public ::testing::Test {
     }
     ~SavedGameTest() override { std::filesystem::remove_all(folder); }
 
+    // As the program starts: the game restored, and its window put back where it was.
     std::unique_ptr<MainWindow> Run() {
         auto window = std::make_unique<MainWindow>(GameFiles{folder});
         window->Load();
+        if (const std::optional<QPoint> place = window->RestoredPlace())
+            PlaceFrameAt(*window, *place);
         return window;
     }
 
     static void WriteFile(const std::filesystem::path& file, const std::string& text) {
         std::ofstream(file, std::ios::binary) << text;
-    }
-
-    static void DragOnBoard(MainWindow& w, QPoint from, QPoint to) {
-        const QPoint inset = Find(w, "boardView")->contentsRect().topLeft();
-        QTest::mousePress(Find(w, "boardView"), Qt::LeftButton, {}, from + inset);
-        QTest::mouseMove(Find(w, "boardView"), to + inset);
-        QTest::mouseRelease(Find(w, "boardView"), Qt::LeftButton, {}, to + inset);
     }
 
     std::filesystem::path folder;
@@ -383,7 +344,7 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
         const QPoint to = moved == 0 ? QPoint(s.AreaX1 * 32 + 16, s.AreaY1 * 32 + 16)
                                      : QPoint(13 * 32 + 16, 13 * 32 + 16);
         if (moved == 1 && s.Kind(13, 13) != Floor) continue;
-        DragOnBoard(*first, {x * 32 + 16, y * 32 + 16}, to);
+        test::BoardMouse(*first).Drag(test::BoardMouse::Centre(x, y), to);
         ++moved;
     }
     const BoardState left = s;
@@ -414,18 +375,7 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
 TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     auto first = Run();
     BoardState& s = first->CurrentPlay().game.State;
-    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
-        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
-            for (int i = 0; i < 196; ++i) {
-                if (s.Kind(i % 14, i / 14) == Tile && s.IsOutsideArea(i % 14, i / 14) &&
-                    s.Num(i % 14, i / 14) == s.Ans(x, y)) {
-                    DragOnBoard(*first, {i % 14 * 32 + 16, i / 14 * 32 + 16},
-                                {x * 32 + 16, y * 32 + 16});
-                    break;
-                }
-            }
-        }
-    }
+    test::BoardMouse(*first).Solve(s);
     ASSERT_EQ(s.Result, Rating::Perfect);
     const BoardState solved = s;
     // Lift a tile and close while holding it: it goes back before the save.
@@ -442,20 +392,25 @@ TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     EXPECT_EQ(second->CurrentPlay().game.State.Num, solved.Num);
 }
 
+// Empty, no saved game, or cut short: each is kept aside under the next free name, a fresh game
+// starts, and closing saves it beside what was kept.
 TEST_F(SavedGameTest, AnUnreadableFileIsKeptAndAFreshGameIsSavedBesideIt) {
-    const char* const kept[] = {"Tessaly.dat.unreadable", "Tessaly.dat.unreadable-2",
-                                "Tessaly.dat.unreadable-3"};
-    const char* const contents[] = {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"};
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(contents[i]);
-        WriteFile(folder / "Tessaly.dat", contents[i]);
+    const struct {
+        const char* contents;
+        const char* keptAs;
+    } cases[] = {{"", "Tessaly.dat.unreadable"},
+                 {"garbage\r\n", "Tessaly.dat.unreadable-2"},
+                 {"1440,960,0,13,7,1,\r\n", "Tessaly.dat.unreadable-3"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.contents);
+        WriteFile(folder / "Tessaly.dat", c.contents);
         auto window = Run();
         EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9");
         EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5);
         EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole);
-        EXPECT_EQ(ReadFile(folder / kept[i], 100), contents[i]);
+        EXPECT_EQ(ReadFile(folder / c.keptAs, 100), c.contents);
         window->close();
-        EXPECT_EQ(ReadFile(folder / kept[i], 100), contents[i]);
+        EXPECT_EQ(ReadFile(folder / c.keptAs, 100), c.contents);
         const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
         ASSERT_TRUE(saved.has_value());
         EXPECT_TRUE(ParseSavedGame(*saved).has_value());
@@ -509,21 +464,6 @@ TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
     ASSERT_TRUE(game.has_value());
     EXPECT_EQ(game->Kind, playing.Kind);
     EXPECT_EQ(game->Num, playing.Num);
-}
-
-TEST_F(SavedGameTest, AnUnreadableFileStartsAFreshGame) {
-    for (const char* contents : {"", "garbage\r\n", "1440,960,0,13,7,1,\r\n"}) {
-        {
-            std::FILE* f = std::fopen((folder / "Tessaly.dat").c_str(), "wb");
-            ASSERT_NE(f, nullptr);
-            std::fputs(contents, f);
-            std::fclose(f);
-        }
-        auto window = Run();
-        EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9") << contents;
-        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5) << contents;
-        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole) << contents;
-    }
 }
 
 // Answers the box that a failed save shows, while it is shown.
@@ -608,7 +548,7 @@ TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
     const int saved = ::dup(2);
     std::FILE* log = std::tmpfile();
     ::dup2(::fileno(log), 2);
-    const bool ok = window->SaveGame(SaveFailureReport::ToStderr);
+    const bool ok = window->Save(SaveFailureReport::ToStderr);
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);

@@ -1,0 +1,32 @@
+#include <QApplication>
+
+#include "app/command_line.h"
+#include "app/session_end.h"
+#include "app/single_instance.h"
+#include "app/window_place.h"
+#include "platform/posix/ending_signals.h"
+#include "save/save_file.h"
+#include "window/main_window.h"
+
+int main(int argc, char* argv[]) {
+    // --help, --version and a bad command line are answered before any display is needed.
+    if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
+    tessaly::IgnoreFileSizeLimitSignal();
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
+    const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
+    const tessaly::SavePaths paths =
+        tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
+    // One copy per save file: a second one shows the first and leaves everything as it was.
+    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
+    if (instance.AnotherCopyAnswered()) return 0;
+    tessaly::MainWindow window({programFolder, paths});
+    instance.RaiseOnRequest(&window);
+    const tessaly::SessionEnd sessionEnd(window);
+    window.Load();
+    if (const std::optional<QPoint> place = window.RestoredPlace())
+        tessaly::PlaceFrameAt(window, *place);
+    return QApplication::exec();
+}

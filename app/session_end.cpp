@@ -1,0 +1,82 @@
+#include "app/session_end.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/xcb/window_events.h"
+#include "window/main_window.h"
+
+namespace tessaly {
+namespace {
+
+MainWindow* watchedWindow = nullptr;
+QtMessageHandler previousMessageHandler = nullptr;
+
+// Runs inside exit(), which the toolkit calls when the display connection breaks.
+extern "C" void SaveAtExit() {
+    if (watchedWindow) watchedWindow->SaveBeforeExit();
+}
+
+// A fatal message aborts the process next: what the game knew is saved first.
+void SaveOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (type == QtFatalMsg) SaveAtExit();
+    if (previousMessageHandler) {
+        previousMessageHandler(type, context, text);
+    } else {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, text)));
+    }
+}
+
+}  // namespace
+
+SessionEnd::SessionEnd(MainWindow& window) : window_(window) {
+    if (endingSignals_.ReadEnd() >= 0) {
+        signals_ = new QSocketNotifier(endingSignals_.ReadEnd(), QSocketNotifier::Read, this);
+        connect(signals_, &QSocketNotifier::activated, this, &SessionEnd::EndBySignal);
+    }
+
+    // The session manager may still cancel the logout: save, and go on playing.
+    connect(qApp, &QGuiApplication::commitDataRequest, this,
+            [this](QSessionManager&) { window_.SaveCopy(); });
+
+    QCoreApplication::instance()->installNativeEventFilter(this);
+
+    watchedWindow = &window;
+    static const bool registered = std::atexit(SaveAtExit) == 0;
+    (void)registered;
+    previousMessageHandler = qInstallMessageHandler(SaveOnFatalMessage);
+}
+
+SessionEnd::~SessionEnd() {
+    qInstallMessageHandler(previousMessageHandler);
+    watchedWindow = nullptr;
+    // The notifier goes before the pipe it watches, which closes with the caught signals.
+    delete signals_;
+}
+
+void SessionEnd::EndBySignal() {
+    const std::optional<int> signal = endingSignals_.Take();
+    if (!signal) return;
+    window_.Unload(SaveFailureReport::ToStderr);
+    EndProcessBy(*signal);
+}
+
+bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
+    if (eventType != "xcb_generic_event_t") return false;
+    if (!IsDestroyOf(message, window_.internalWinId())) return false;
+    // Another client destroyed the window: nothing is left to play in, so save and quit.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            window_.Unload(SaveFailureReport::ToStderr);
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+    return false;
+}
+
+}  // namespace tessaly

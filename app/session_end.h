@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QObject>
+
+#include "platform/posix/ending_signals.h"
+
+class QSocketNotifier;
+
+namespace tessaly {
+
+class MainWindow;
+
+// The ways a session ends besides the window's own close, each of which saves the game:
+// SIGTERM, SIGHUP, SIGINT and SIGQUIT (saved, then the process ends by that signal, with no core
+// file); the desktop session asking for data to be saved; the window destroyed by another client
+// (saved, then the program quits); and the process exiting under the game, as the toolkit does
+// when the display connection is lost (the last state the game knew is saved). One per process,
+// made before the window loads and kept until after the event loop ends.
+class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit SessionEnd(MainWindow& window);
+    ~SessionEnd() override;
+    SessionEnd(const SessionEnd&) = delete;
+    SessionEnd& operator=(const SessionEnd&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    void EndBySignal();
+
+    MainWindow& window_;
+    EndingSignals endingSignals_;
+    QSocketNotifier* signals_ = nullptr;
+};
+
+}  // namespace tessaly

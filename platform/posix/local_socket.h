@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace tessaly {
+
+// An exclusive lock on a file, held from TryTake() until destruction, and let go by the kernel
+// when the process dies, SIGKILL included.
+class FileLock {
+  public:
+    // Opens the file, creating it when missing; IsOpen() is false when neither works.
+    explicit FileLock(const std::filesystem::path& file);
+    ~FileLock();
+    FileLock(const FileLock&) = delete;
+    FileLock& operator=(const FileLock&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+    // Takes the lock unless another process holds it.
+    bool TryTake();
+    // Lets go of the file and any lock on it.
+    void Close();
+
+  private:
+    int fd_ = -1;
+};
+
+// Where this user's Unix socket for `program` and `key` goes: "PROGRAM-KEY" in the user's
+// runtime folder, else "PROGRAM-UID-KEY" in /tmp.
+std::string LocalSocketPath(std::string_view program, std::string_view key);
+
+// What came back from a listener asked over its socket.
+struct LocalAnswer {
+    enum Outcome {
+        Answered,    // a line came back, in `line`, its newline included
+        NoListener,  // no socket there, or one its dead owner left
+        Silent,      // connected, but no line came in time
+    } outcome = Silent;
+    std::string line;
+};
+
+// Sends `request` to the socket at `path` and waits at most `waitMs` for one line back.
+LocalAnswer AskLocalSocket(const std::string& path, std::string_view request, int waitMs);
+
+// One connection a listener accepted, non-blocking; closed on destruction.
+class LocalConnection {
+  public:
+    explicit LocalConnection(int fd) : fd_(fd) {}
+    ~LocalConnection();
+    LocalConnection(const LocalConnection&) = delete;
+    LocalConnection& operator=(const LocalConnection&) = delete;
+
+    int Fd() const { return fd_; }
+    enum class Read { Data, Later, Closed };
+    // Appends what has arrived to `into`: Later when nothing is there yet, Closed at the end or
+    // on an error.
+    Read ReadSome(std::string& into);
+    void Send(std::string_view data);
+
+  private:
+    int fd_;
+};
+
+// A Unix socket listening at `path`, private to the user; a socket file left there by a dead
+// owner is replaced, and the file is removed again on destruction.
+class LocalListener {
+  public:
+    explicit LocalListener(std::string path);
+    ~LocalListener();
+    LocalListener(const LocalListener&) = delete;
+    LocalListener& operator=(const LocalListener&) = delete;
+
+    // -1 when it could not listen.
+    int Fd() const { return fd_; }
+    // The next waiting connection's descriptor (for a LocalConnection), -1 when none waits.
+    int Accept();
+
+  private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+}  // namespace tessaly

@@ -1,0 +1,341 @@
+#include "play/board_input.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "play/play.h"
+#include "tests/support/deals.h"
+
+namespace tessaly {
+namespace {
+
+using enum CellKind;
+using test::Pick;
+using test::ScriptedRandom;
+
+// Keeps the sprite copies, which is all the handlers draw themselves.
+class SpriteLog final : public Surface {
+  public:
+    struct Copy {
+        int sheet;
+        int sprite;
+        double x;
+        double y;
+        bool operator==(const Copy&) const = default;
+        friend std::ostream& operator<<(std::ostream& out, const Copy& c) {
+            return out << "sprite " << c.sprite << " of sheet " << c.sheet << " at " << c.x << ","
+                       << c.y;
+        }
+    };
+    std::vector<Copy> copies;
+
+    void CopySprite(int sheet, int sprite, double x, double y) override {
+        copies.push_back({sheet, sprite, x, y});
+    }
+    bool SelectFont(std::string_view) override { return true; }
+    void SetFontSize(int) override {}
+    void SetTextColor(Rgb) override {}
+    double TextWidth(std::string_view text) override { return 6.0 * text.size(); }
+    double TextHeight(std::string_view) override { return 12.0; }
+    void DrawText(std::string_view, int, int) override {}
+    void FillRect(int, int, int, int, Rgb) override {}
+};
+
+float Centre(int cell) {
+    return static_cast<float>(cell * 32 + 16);
+}
+
+// A 2 x 2 board of rows "1 2" and "2 1" ("1-3"), its tiles parked at (0, 0) to (3, 0).
+class BoardInput : public ::testing::Test {
+  protected:
+    BoardInput() : play(log, random) {
+        ScriptedRandom script = test::OneTwoTwoOneDraws();
+        play.game.Start(test::kTwoByTwoOneToThree, script);
+        RepaintBoard(play);  // on the picture, as the window shows it from the start
+        log.copies.clear();
+    }
+
+    void Drag(int fromX, int fromY, int toX, int toY) {
+        BoardPress(play, Centre(fromX), Centre(fromY));
+        BoardMove(play, Centre(toX), Centre(toY));
+        BoardRelease(play, Centre(toX), Centre(toY));
+    }
+
+    SpriteLog log;
+    Random random{11};
+    Play play;
+    BoardState& s = play.game.State;
+    PointerDrag& drag = play.drag;
+};
+
+TEST_F(BoardInput, PlayingTheDealtAnswerRatesPerfect) {
+    Drag(0, 0, 6, 6);
+    Drag(1, 0, 7, 6);
+    Drag(2, 0, 6, 7);
+    EXPECT_EQ(s.Result, Rating::None);
+    Drag(3, 0, 7, 7);
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_EQ(s.Held, std::nullopt);
+}
+
+TEST_F(BoardInput, TheSwappedArrangementRatesCleared) {
+    Drag(1, 0, 6, 6);
+    Drag(0, 0, 7, 6);
+    Drag(3, 0, 6, 7);
+    Drag(2, 0, 7, 7);
+    EXPECT_EQ(s.Result, Rating::Cleared);
+}
+
+TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
+    BoardPress(play, 5.4f, 20.6f);
+    EXPECT_EQ(s.Held, 1);
+    EXPECT_EQ(s.Kind(0, 0), Floor);
+    EXPECT_EQ(s.Num(0, 0), 0);
+    EXPECT_EQ(drag.PressX, 5);
+    EXPECT_EQ(drag.PressY, 21);
+    EXPECT_EQ(drag.GrabDX, 5);
+    EXPECT_EQ(drag.GrabDY, 21);
+    ASSERT_FALSE(log.copies.empty());
+    EXPECT_EQ(log.copies.back().sprite, 1) << "the lifted tile is drawn over its old cell";
+    EXPECT_EQ(log.copies.back().x, 0);
+
+    BoardRelease(play, Centre(6), Centre(6));
+    BoardPress(play, Centre(6), Centre(6));
+    EXPECT_EQ(s.Kind(6, 6), Hole);
+    EXPECT_EQ(s.Held, 1);
+}
+
+TEST_F(BoardInput, PressOnAnythingButATileWritesOnlyTheDragFields) {
+    for (float x : {Centre(5), Centre(6), Centre(8), Centre(10), 448.0f}) {
+        const BoardState before = s;
+        log.copies.clear();
+        BoardPress(play, x, Centre(5));
+        EXPECT_EQ(s.Held, std::nullopt);
+        EXPECT_TRUE(log.copies.empty()) << "no repaint";
+        EXPECT_EQ(s.Kind, before.Kind);
+        EXPECT_EQ(s.Num, before.Num);
+        EXPECT_EQ(drag.PressY, 176);
+    }
+}
+
+TEST_F(BoardInput, PressWhileHoldingChangesNothing) {
+    BoardPress(play, Centre(0), Centre(0));
+    const BoardState held = s;
+    const PointerDrag heldDrag = drag;
+    BoardPress(play, Centre(1) + 3, Centre(0) - 7);
+    EXPECT_EQ(s.Kind, held.Kind);
+    EXPECT_EQ(drag.PressX, heldDrag.PressX);
+    EXPECT_EQ(drag.DragX, heldDrag.DragX);
+    EXPECT_EQ(drag.GrabDY, heldDrag.GrabDY);
+    EXPECT_EQ(s.Held, 1);
+}
+
+TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {-0.6f, 448.6f, 1e30f, -1e30f, inf, std::nanf("")}) {
+        const PointerDrag beforeDrag = drag;
+        BoardPress(play, v, 3.0f);
+        BoardPress(play, 3.0f, v);
+        EXPECT_EQ(s.Held, std::nullopt) << v;
+        EXPECT_EQ(drag.PressX, beforeDrag.PressX) << v;
+    }
+}
+
+TEST_F(BoardInput, MoveRepairsTheCellsUnderTheTilesLastPlaceThenDrawsTheTile) {
+    using Copies = std::vector<SpriteLog::Copy>;
+    BoardPress(play, 10.0f, 20.0f);  // grab offset (10, 20); the tile still shows in its cell
+    log.copies.clear();
+    // The one cell it covered, then the tile at the nearest pixel, a half to the even one.
+    BoardMove(play, 100.25f, 200.75f);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 90, 181}}));
+    EXPECT_EQ(drag.DragX, 90);
+    EXPECT_EQ(drag.DragY, 181);
+
+    // From a place across four cells, those four, row by row, then the tile: 290.5 and 280.5 go
+    // to the even neighbours.
+    log.copies.clear();
+    BoardMove(play, 300.5f, 300.5f);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 64, 160},
+                                  {0, 10, 96, 160},
+                                  {0, 10, 64, 192},
+                                  {0, 10, 96, 192},
+                                  {0, 1, 290, 280}}));
+}
+
+TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsNeverDrawn) {
+    using Copies = std::vector<SpriteLog::Copy>;
+    BoardPress(play, 31.0f, 0.0f);  // grab offset (31, 0)
+    BoardMove(play, 0.0f, 0.0f);
+    EXPECT_EQ(drag.DragX, -31);
+    log.copies.clear();
+    // At -31 the tile covered column 0 only.
+    BoardMove(play, 448.0f, 448.0f);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 417, 448}}));
+    EXPECT_EQ(drag.DragX, 417);
+    EXPECT_EQ(drag.DragY, 448);
+    // Just below the surface the tile covers no cell of the board: leaving there repairs none,
+    // and row 14 is never drawn.
+    log.copies.clear();
+    BoardMove(play, 448.0f, 440.0f);
+    EXPECT_EQ(log.copies, (Copies{{0, 1, 417, 440}}));
+    log.copies.clear();
+    BoardMove(play, 448.0f, 448.0f);
+    EXPECT_EQ(log.copies, (Copies{{0, 10, 416, 416}, {0, 1, 417, 448}}));
+
+    for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
+        log.copies.clear();
+        BoardMove(play, v, 100.0f);
+        BoardMove(play, 100.0f, v);
+        EXPECT_TRUE(log.copies.empty()) << v;
+        EXPECT_EQ(drag.DragX, 417);
+    }
+}
+
+TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {
+    // Grab tile 1 at offset (0, 0); its left edge is then the release x.
+    const struct {
+        float left;
+        int column;  // -1: refused
+    } cases[] = {{32 * 9 + 16, 9}, {32 * 9 + 17, 10}, {-31 - 15, 0},
+                 {-32 - 15, -1},   {448 - 15, -1},    {447 - 15, 13}};
+    for (const auto& c : cases) {
+        Play fresh(log, random);
+        fresh.game.State = s;
+        BoardPress(fresh, 0.0f, 0.0f);
+        ASSERT_EQ(fresh.game.State.Held, 1);
+        BoardRelease(fresh, c.left, 32 * 12 + 16);
+        if (c.column < 0) {
+            EXPECT_EQ(fresh.game.State.Held, 1) << c.left;
+        } else {
+            EXPECT_EQ(fresh.game.State.Held, std::nullopt) << c.left;
+            EXPECT_EQ(fresh.game.State.Kind(c.column, 12), Tile) << c.left;
+            EXPECT_EQ(fresh.game.State.Num(c.column, 12), 1) << c.left;
+        }
+    }
+}
+
+TEST_F(BoardInput, ReleaseAtAnyValueAToolkitCanSendIsRefusedWithoutHarm) {
+    BoardPress(play, Centre(0), Centre(0));
+    const float inf = std::numeric_limits<float>::infinity();
+    for (float v : {1e30f, -1e30f, inf, -inf, std::nanf(""), 3e9f}) {
+        BoardRelease(play, v, Centre(3));
+        BoardRelease(play, Centre(3), v);
+        EXPECT_EQ(s.Held, 1) << v;
+    }
+}
+
+TEST_F(BoardInput, DropOnAFrameCellOrATileIsRefusedAndTheTileFollowsOn) {
+    BoardPress(play, Centre(0), Centre(0));
+    for (auto [x, y] : {std::pair{5, 6}, {8, 6}, {5, 5}, {1, 0}}) {
+        const BoardState before = s;
+        BoardRelease(play, Centre(x), Centre(y));
+        EXPECT_EQ(s.Held, 1);
+        EXPECT_EQ(s.Kind, before.Kind);
+    }
+    BoardMove(play, Centre(6), Centre(6));   // it still follows
+    BoardPress(play, Centre(1), Centre(0));  // ignored while holding
+    BoardRelease(play, Centre(6), Centre(6));
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Kind(6, 6), Tile);
+    EXPECT_EQ(s.Kind(1, 0), Tile);
+}
+
+TEST_F(BoardInput, DropOnFloorOnlyRepaintsAndChangesNoTally) {
+    BoardPress(play, Centre(1), Centre(0));
+    const BoardState lifted = s;
+    BoardRelease(play, Centre(12), Centre(12));
+    EXPECT_EQ(s.Kind(12, 12), Tile);
+    EXPECT_EQ(s.Num(12, 12), 2);
+    EXPECT_EQ(s.Num(8, 6), lifted.Num(8, 6));
+}
+
+TEST_F(BoardInput, DoubleClickDealsOnlyOnASolvedBoard) {
+    BoardDoubleClick(play);
+    EXPECT_EQ(s.Kind(6, 6), Hole) << "unsolved: nothing happens";
+    Drag(0, 0, 6, 6);
+    Drag(1, 0, 7, 6);
+    Drag(2, 0, 6, 7);
+    Drag(3, 0, 7, 7);
+    ASSERT_EQ(s.Result, Rating::Perfect);
+    // A double click on a tile: press and release put it back, the board is solved again.
+    BoardPress(play, Centre(6), Centre(6));
+    EXPECT_EQ(s.Result, Rating::None);
+    BoardRelease(play, Centre(6), Centre(6));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    BoardDoubleClick(play);
+    EXPECT_EQ(s.Result, Rating::None);
+    EXPECT_EQ(s.Kind(6, 6), Hole) << "a new puzzle was dealt";
+}
+
+TEST_F(BoardInput, LiftingAZeroTileFromASolvedBoardDropsTheRatingWithoutACheck) {
+    // Rows "0 2" and "1 0" ("0-3"); the 2 and the 1 solve it and zero tiles fill the rest.
+    ScriptedRandom script({Pick(0, 4), Pick(2, 4), Pick(1, 4), Pick(0, 4),  //
+                           Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
+                           Pick(0, 14), Pick(3, 14), Pick(0, 14)});
+    play.game.Start({0, 0, 0, 0}, script);
+    Drag(1, 0, 7, 6);
+    Drag(2, 0, 6, 7);
+    ASSERT_EQ(s.Result, Rating::Perfect);
+    EXPECT_EQ(s.Kind(0, 0), Floor) << "the parked zero tiles went with the solve";
+    EXPECT_EQ(s.Kind(3, 0), Floor);
+    s.Num(8, 6) = 55;  // a check would write this tally back to 0
+    BoardPress(play, Centre(6), Centre(6));
+    EXPECT_EQ(s.Held, 0);
+    EXPECT_EQ(s.Result, Rating::None);
+    EXPECT_EQ(s.Num(8, 6), 55);
+    BoardRelease(play, Centre(12), Centre(12));
+    EXPECT_EQ(s.Result, Rating::None) << "a hole is left: rated again only by a later check";
+}
+
+TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
+    BoardPress(play, Centre(0), Centre(0));
+    DealWith(play, {0, 13, 1, 1});
+    EXPECT_EQ(s.Held, 1);
+    int before = 0;
+    for (int y = 0; y < 14; ++y) {
+        for (int x = 0; x < 14; ++x)
+            before += s.Kind(x, y) == Tile;
+    }
+    BoardRelease(play, Centre(13), Centre(13));
+    if (!s.Held) {
+        int after = 0;
+        for (int y = 0; y < 14; ++y) {
+            for (int x = 0; x < 14; ++x)
+                after += s.Kind(x, y) == Tile;
+        }
+        EXPECT_EQ(after, before + 1);
+    } else {
+        EXPECT_EQ(s.Kind(13, 13), Tile) << "refused only because the new deal put a tile there";
+    }
+}
+
+TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellUnlessTheBoardChangedUnderIt) {
+    BoardPress(play, Centre(2) + 9, Centre(0) - 4);
+    BoardMove(play, Centre(9), Centre(9));
+    PutBackHeldTile(play);
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Kind(2, 0), Tile);
+    EXPECT_EQ(s.Num(2, 0), 2);
+
+    BoardPress(play, Centre(2), Centre(0));
+    s.Kind(2, 0) = Tile;  // what a deal under the held tile may do
+    PutBackHeldTile(play);
+    EXPECT_EQ(s.Held, 2) << "refused: the tile stays held and is not saved";
+}
+
+TEST_F(BoardInput, ChoosingATileSetRepaintsFromTheNewSheet) {
+    log.copies.clear();
+    ChooseTileSet(play, 3);
+    EXPECT_EQ(s.Theme, 3);
+    ASSERT_EQ(log.copies.size(), 196u);
+    for (const auto& c : log.copies)
+        EXPECT_EQ(c.sheet, 3);
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,271 @@
+#include "play/board_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
+#include <vector>
+
+#include "play/play.h"
+#include "tests/support/deals.h"
+#include "tests/support/recording_surface.h"
+#include "view/board_painting.h"
+
+namespace tessaly {
+namespace {
+
+using enum CellKind;
+using enum BoardKey;
+
+// The 2 x 2 board of rows "1 2" and "2 1" ("1-3"): play area (6..7, 6..7), clues in column 5
+// and row 5, tallies in column 8 and row 8, tiles 1 2 2 1 parked on (0..3, 0). The board has the
+// focus, as it has from start-up.
+class BoardKeys : public ::testing::Test {
+  protected:
+    BoardKeys() : play(surface, random) {
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        play.game.Start(test::kTwoByTwoOneToThree, script);
+        BoardFocus(play, true);
+    }
+
+    void Keys(std::initializer_list<BoardKey> keys) {
+        for (const BoardKey k : keys)
+            BoardKeyPress(play, k);
+    }
+    // Shows the cursor, then walks it to (x, y) from wherever it is.
+    void CursorTo(int x, int y) {
+        if (!play.cursor.Shown) BoardKeyPress(play, Space);
+        while (play.cursor.At.X != x)
+            BoardKeyPress(play, play.cursor.At.X < x ? Right : Left);
+        while (play.cursor.At.Y != y)
+            BoardKeyPress(play, play.cursor.At.Y < y ? Down : Up);
+    }
+    void LiftOrDropAt(int x, int y) {
+        CursorTo(x, y);
+        BoardKeyPress(play, Space);
+    }
+    Cell At() const { return play.cursor.At; }
+    // The sprites drawn since the last call, as (sprite, cell x, cell y) for whole cells.
+    std::vector<test::SpriteCopy> Sprites() {
+        std::vector<test::SpriteCopy> sprites = surface.All<test::SpriteCopy>();
+        surface.calls.clear();
+        return sprites;
+    }
+
+    test::RecordingSurface surface;
+    Random random{5};
+    Play play;
+    BoardState& s = play.game.State;
+};
+
+TEST_F(BoardKeys, TheFirstKeyOnlyShowsTheCursorOnThePlayAreasTopLeftCell) {
+    for (const BoardKey first :
+         {Left, Right, Up, Down, RowStart, RowEnd, ColumnTop, ColumnBottom, Space}) {
+        Play fresh(surface, random);
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        fresh.game.Start(test::kTwoByTwoOneToThree, script);
+        const BoardState dealt = fresh.game.State;
+        BoardKeyPress(fresh, first);
+        EXPECT_FALSE(fresh.cursor.Shown) << "not before the board has the focus";
+        BoardFocus(fresh, true);
+        BoardKeyPress(fresh, first);
+        EXPECT_TRUE(fresh.cursor.Shown);
+        EXPECT_EQ(fresh.cursor.At, (Cell{6, 6})) << static_cast<int>(first);
+        EXPECT_EQ(fresh.game.State, dealt) << "nothing else happens";
+    }
+}
+
+TEST_F(BoardKeys, EachKeyMovesOneCellOrToALineEndAndStopsAtTheBoardsEdges) {
+    const struct {
+        Cell from;
+        BoardKey key;
+        Cell to;
+    } cases[] = {
+        {{6, 6}, Left, {5, 6}},       {{6, 6}, Right, {7, 6}},
+        {{6, 6}, Up, {6, 5}},         {{6, 6}, Down, {6, 7}},
+        {{6, 6}, RowStart, {0, 6}},   {{6, 6}, RowEnd, {13, 6}},
+        {{6, 6}, ColumnTop, {6, 0}},  {{6, 6}, ColumnBottom, {6, 13}},
+        {{0, 0}, Left, {0, 0}},       {{0, 0}, Up, {0, 0}},
+        {{0, 0}, RowStart, {0, 0}},   {{0, 0}, ColumnTop, {0, 0}},
+        {{13, 13}, Right, {13, 13}},  {{13, 13}, Down, {13, 13}},
+        {{13, 13}, RowEnd, {13, 13}}, {{13, 13}, ColumnBottom, {13, 13}},
+        {{0, 13}, Left, {0, 13}},     {{0, 13}, Down, {0, 13}},
+        {{0, 13}, Up, {0, 12}},       {{13, 0}, Right, {13, 0}},
+        {{13, 0}, Up, {13, 0}},       {{13, 0}, Left, {12, 0}},
+        {{13, 0}, RowStart, {0, 0}},  {{0, 13}, ColumnTop, {0, 0}},
+    };
+    for (const auto& c : cases) {
+        CursorTo(c.from.X, c.from.Y);
+        surface.calls.clear();
+        BoardKeyPress(play, c.key);
+        EXPECT_EQ(At(), c.to) << "from " << c.from.X << "," << c.from.Y << " key "
+                              << static_cast<int>(c.key);
+        // A key that cannot move the cursor draws nothing.
+        EXPECT_EQ(surface.calls.empty(), c.from == c.to);
+    }
+}
+
+TEST_F(BoardKeys, SpaceLiftsATileAndDropsOnlyOnFloorOrHole) {
+    // Without a tile held, only a Tile lifts; with one held, only Floor and Hole take it.
+    const struct {
+        int x, y;
+        CellKind kind;
+        bool lifts;  // with no tile held
+        bool takes;  // with tile 2 held
+    } cases[] = {
+        {1, 0, Tile, true, false},  {10, 10, Floor, false, true}, {6, 6, Hole, false, true},
+        {5, 6, Clue, false, false}, {8, 7, Tally, false, false},  {5, 5, Corner, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        Play fresh(surface, random);
+        fresh.game.State = s;
+        BoardFocus(fresh, true);
+        ASSERT_EQ(fresh.game.State.Kind(c.x, c.y), c.kind);
+        const auto press = [&](int x, int y) {
+            if (!fresh.cursor.Shown) BoardKeyPress(fresh, Space);
+            fresh.cursor.At = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            BoardKeyPress(fresh, Space);
+        };
+        press(c.x, c.y);
+        EXPECT_EQ(fresh.game.State.Held.has_value(), c.lifts);
+        if (c.lifts) {
+            EXPECT_EQ(fresh.game.State.Kind(c.x, c.y), Floor) << "lifted from outside the area";
+            continue;
+        }
+        press(2, 0);  // tile 2 in hand
+        ASSERT_EQ(fresh.game.State.Held, 2);
+        const BoardState held = fresh.game.State;
+        press(c.x, c.y);
+        if (c.takes) {
+            EXPECT_EQ(fresh.game.State.Held, std::nullopt);
+            EXPECT_EQ(fresh.game.State.Kind(c.x, c.y), Tile);
+            EXPECT_EQ(fresh.game.State.Num(c.x, c.y), 2);
+            // A drop into the play area checks the board: its row's tally counts the tile.
+            if (c.kind == Hole) {
+                EXPECT_EQ(fresh.game.State.Num(8, 6), -1);
+            }
+        } else {
+            EXPECT_EQ(fresh.game.State, held) << "refused: the tile stays held";
+        }
+    }
+}
+
+TEST_F(BoardKeys, TheCursorCarriesTheHeldTileAndARefusedDropKeepsIt) {
+    LiftOrDropAt(0, 0);
+    ASSERT_EQ(s.Held, 1);
+    EXPECT_EQ(s.Kind(0, 0), Floor);
+    EXPECT_EQ(play.drag.GrabDX, 15);
+    Sprites();
+
+    BoardKeyPress(play, Right);  // onto tile 2 at (1, 0)
+    EXPECT_EQ(surface.All<test::FilledRect>().size(), 8u) << "the ring, over the tile";
+    const std::vector<test::SpriteCopy> step = Sprites();
+    ASSERT_EQ(step.size(), 2u);
+    EXPECT_EQ(step[0], (test::SpriteCopy{0, kFloorSprite, 0, 0})) << "the cell left is repaired";
+    EXPECT_EQ(step[1], (test::SpriteCopy{0, 1, 32, 0})) << "the tile is drawn on the cursor";
+
+    BoardKeyPress(play, Space);  // a Tile: refused
+    EXPECT_EQ(s.Held, 1);
+    EXPECT_EQ(s.Num(1, 0), 2);
+    LiftOrDropAt(6, 6);
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Num(6, 6), 1);
+    EXPECT_EQ(play.game.UndoSteps(), 1u) << "a keyboard move is an undo step like a drag";
+}
+
+TEST_F(BoardKeys, AMouseReleaseDropsATileTheKeysLiftedUnderThePointer) {
+    LiftOrDropAt(1, 0);
+    ASSERT_EQ(s.Held, 2);
+    BoardMove(play, 7 * 32 + 3, 6 * 32 + 29);  // the tile follows the pointer now
+    EXPECT_FALSE(play.cursor.Carries);
+    BoardRelease(play, 7 * 32 + 3, 6 * 32 + 29);
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Num(7, 6), 2) << "the cell under the pointer";
+
+    // Released at once, with no move, it lands under the pointer too.
+    LiftOrDropAt(2, 0);
+    BoardRelease(play, 6 * 32 + 31, 7 * 32);
+    EXPECT_EQ(s.Num(6, 7), 2);
+}
+
+TEST_F(BoardKeys, AMousePressHidesTheCursorUntilTheNextKeyWhichBringsItBackWhereItWas) {
+    CursorTo(3, 9);
+    BoardPress(play, 100, 400);
+    EXPECT_FALSE(play.cursor.Visible());
+    surface.calls.clear();
+    RepaintBoard(play);
+    EXPECT_TRUE(surface.All<test::FilledRect>().empty()) << "no ring after a mouse press";
+    BoardKeyPress(play, Left);
+    EXPECT_EQ(At(), (Cell{3, 9})) << "the key only shows it again";
+    EXPECT_EQ(surface.All<test::FilledRect>().size(), 8u);
+}
+
+TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints) {
+    CursorTo(6, 7);
+    LiftOrDropAt(2, 0);
+    ASSERT_EQ(s.Held, 2);
+    surface.calls.clear();
+    BoardFocus(play, false);
+    EXPECT_TRUE(surface.All<test::FilledRect>().empty());
+    ASSERT_FALSE(Sprites().empty()) << "the ring is painted over";
+    ChooseTileSet(play, 3);  // a full repaint while the focus is elsewhere
+    EXPECT_TRUE(surface.All<test::FilledRect>().empty());
+    Sprites();
+    BoardFocus(play, true);
+    const std::vector<test::SpriteCopy> back = Sprites();
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0], (test::SpriteCopy{3, 2, 64, 0})) << "the carried tile, in the new set";
+    Deal(play);  // a deal repaints the whole board and keeps the held tile on the cursor
+    EXPECT_EQ(s.Held, 2);
+    EXPECT_EQ(surface.All<test::SpriteCopy>().back(), (test::SpriteCopy{3, 2, 64, 0}));
+}
+
+// The ring's cell drawn again when the focus goes must not cut into a tile the pointer holds
+// over it: the tile is drawn again on top.
+TEST_F(BoardKeys, ATileThePointerHoldsOverTheRingStaysWholeWhenTheFocusGoes) {
+    LiftOrDropAt(1, 0);
+    ASSERT_EQ(s.Held, 2);
+    BoardMove(play, 32 + 20, 10);  // grabbed 15 pixels in: its corner at (37, -5), over (1, 0)
+    Sprites();
+    BoardFocus(play, false);
+    const std::vector<test::SpriteCopy> sprites = Sprites();
+    ASSERT_EQ(sprites.size(), 2u);
+    EXPECT_EQ(sprites[0], (test::SpriteCopy{0, kFloorSprite, 32, 0})) << "the ring's cell";
+    EXPECT_EQ(sprites[1], (test::SpriteCopy{0, 2, 37, -5})) << "then the tile over it";
+}
+
+TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
+    LiftOrDropAt(1, 0);
+    CursorTo(12, 12);
+    ASSERT_TRUE(Undo(play));
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Num(1, 0), 2);
+    EXPECT_EQ(play.game.UndoSteps(), 0u);
+    LiftOrDropAt(1, 0);
+    PutBackHeldTile(play);
+    EXPECT_EQ(s.Kind(1, 0), Tile);
+    EXPECT_EQ(s.Num(1, 0), 2);
+}
+
+TEST_F(BoardKeys, LeavingACellUnderTheBannerDrawsTheBannerAgainAndTheRingOnTop) {
+    for (const auto& [fx, tx, ty] : {std::tuple{0, 6, 6}, {1, 7, 6}, {2, 6, 7}, {3, 7, 7}}) {
+        LiftOrDropAt(fx, 0);
+        LiftOrDropAt(tx, ty);
+    }
+    ASSERT_EQ(s.Result, Rating::Perfect);
+    surface.calls.clear();
+    BoardKeyPress(play, Up);  // from (7, 7), far below the banner
+    EXPECT_TRUE(surface.All<test::DrawnText>().empty()) << "no number and no banner there";
+
+    CursorTo(7, 3);  // under the banner, above the play area
+    surface.calls.clear();
+    BoardKeyPress(play, Up);
+    const auto texts = surface.All<test::DrawnText>();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Perfect!!") << "the banner lies over cells the cursor left";
+    EXPECT_TRUE(std::holds_alternative<test::FilledRect>(surface.calls.back())) << "ring on top";
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+#include "game/board_invariants.h"
+#include "play/play.h"
+#include "tests/support/deals.h"
+#include "tests/support/recording_surface.h"
+
+namespace tessaly {
+namespace {
+
+int BoardTiles(const BoardState& s) {
+    int tiles = 0;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x)
+            tiles += s.Kind(x, y) == CellKind::Tile;
+    }
+    return tiles;
+}
+
+int AreaCells(const BoardState& s) {
+    return (s.AreaX2 - s.AreaX1 + 1) * (s.AreaY2 - s.AreaY1 + 1);
+}
+
+// What must hold between any two events, whatever the player does: the board is one play can
+// reach, every tally is up to date, and only a board whose tallies are all 0 is rated.
+void ExpectInvariants(const BoardState& s) {
+    ASSERT_TRUE(MeetsBoardInvariants(s));
+    bool allZero = true;
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        int total = s.Num(s.AreaX1 - 1, y);
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x)
+            total += s.Num(x, y);
+        ASSERT_EQ(s.Num(s.AreaX2 + 1, y), total) << "row tally " << y;
+        allZero = allZero && total == 0;
+    }
+    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+        int total = s.Num(x, s.AreaY1 - 1);
+        for (int y = s.AreaY1; y <= s.AreaY2; ++y)
+            total += s.Num(x, y);
+        ASSERT_EQ(s.Num(x, s.AreaY2 + 1), total) << "column tally " << x;
+        allZero = allZero && total == 0;
+    }
+    if (!allZero) {
+        ASSERT_EQ(s.Result, Rating::None);
+    }
+    if (s.Held) {
+        ASSERT_GE(*s.Held, 0);
+        ASSERT_LE(*s.Held, 9);
+    }
+}
+
+TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
+    test::RecordingSurface surface;
+    Random random(4242);
+    Play p(surface, random);
+    p.game.Start({0, 0, 0, 0}, random);  // small areas with zeros solve often
+    BoardState& s = p.game.State;
+    int count = AreaCells(s);
+
+    std::mt19937 pick(99);
+    const auto coordinate = [&]() -> float {
+        switch (pick() % 8) {
+            case 0:
+                return static_cast<float>(pick() % 2 ? 0 : 448);
+            case 1:
+                return static_cast<float>(static_cast<int>(pick() % 1200) - 400);
+            case 2:
+                return (pick() % 2 ? 1 : -1) * 1e30f;
+            case 3:
+                return std::numeric_limits<float>::quiet_NaN();
+            case 4:
+                return (pick() % 2 ? 1 : -1) * std::numeric_limits<float>::infinity();
+            default:
+                return static_cast<float>(pick() % 44801) / 100.0f;
+        }
+    };
+    // Presses must be on the surface to be useful, so most of them are.
+    const auto onBoard = [&] { return static_cast<float>(pick() % 4481) / 10.0f; };
+
+    for (int event = 0; event < 20000; ++event) {
+        surface.calls.clear();  // only the board matters here, not what was drawn
+        const Rating resultBefore = s.Result;
+        bool recount = false;
+        switch (pick() % 22) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+                BoardPress(p, onBoard(), onBoard());
+                break;
+            case 5:
+                BoardPress(p, coordinate(), coordinate());
+                break;
+            case 6:
+            case 7:
+            case 8:
+            case 9:
+            case 10:
+                BoardMove(p, coordinate(), coordinate());
+                break;
+            case 11:
+            case 12:
+            case 13:
+            case 14:
+            case 15:
+                BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
+                             pick() % 3 ? onBoard() : coordinate());
+                break;
+            case 16:
+                recount = s.Result != Rating::None;
+                BoardDoubleClick(p);
+                break;
+            case 17:
+                if (pick() % 10 == 0) {
+                    DealWith(p,
+                             {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
+                              static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)});
+                    recount = true;
+                }
+                break;
+            case 18:
+                ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
+                break;
+            case 19: {
+                // Undo then redo comes back to the very same game.
+                const bool held = s.Held.has_value();
+                const Game before = p.game;
+                if (Undo(p) && !held) {
+                    ASSERT_TRUE(Redo(p)) << "event " << event;
+                    ASSERT_EQ(s, before.State) << "event " << event;
+                    ASSERT_EQ(p.game.Lists, before.Lists) << "event " << event;
+                }
+                recount = true;
+                break;
+            }
+            case 20:
+                Undo(p);
+                recount = true;
+                break;
+            default:
+                // The way the player solves: put each answer number where it belongs.
+                for (int y = s.AreaY1; y <= s.AreaY2 && !s.Held; ++y) {
+                    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+                        if (s.Kind(x, y) != CellKind::Hole) continue;
+                        for (int i = 0; i < 196 && !s.Held; ++i) {
+                            const int cx = i % 14;
+                            const int cy = i / 14;
+                            if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
+                                s.Num(cx, cy) == s.Ans(x, y)) {
+                                BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                            }
+                        }
+                        if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
+                        break;
+                    }
+                }
+                break;
+        }
+        const int held = s.Held.has_value();
+        if (recount) {
+            count = BoardTiles(s) + held;
+        } else if (s.Result != Rating::None && resultBefore == Rating::None) {
+            ASSERT_EQ(BoardTiles(s), AreaCells(s)) << "a solved board, event " << event;
+            count = AreaCells(s) + held;
+        }
+        ASSERT_EQ(BoardTiles(s) + held, count) << "tiles only move, event " << event;
+        ASSERT_NO_FATAL_FAILURE(ExpectInvariants(s)) << "event " << event;
+    }
+}
+
+}  // namespace
+}  // namespace tessaly

@@ -1,0 +1,119 @@
+#include "window/key_actions.h"
+
+#include <vector>
+
+namespace tessaly {
+
+std::span<const KeyAction> KeyActions() {
+    using enum KeyPlace;
+    using enum WindowAction;
+    static const std::vector<KeyAction> kKeys = {
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Arrow keys")},
+         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Up),
+          QKeySequence(Qt::Key_Down)},
+         "show the cursor (first on the top-left cell of the play area) and move it one cell."},
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Home"), QStringLiteral("End")},
+         {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End)},
+         "first, last column of the row."},
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Page Up"), QStringLiteral("Page Down")},
+         {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_PageDown)},
+         "first, last row of the column."},
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Space")},
+         {QKeySequence(Qt::Key_Space)},
+         "lifts the tile under the cursor, or drops the held tile on the cursor's cell when that "
+         "is a free floor or play-area cell (elsewhere it stays held)."},
+        // Enter on the keypad as well as the main keyboard.
+        {Window,
+         Start,
+         "startAction",
+         "START",
+         {QStringLiteral("Enter")},
+         {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+         "START: a new puzzle (on a focused button, that button)."},
+        {Window,
+         End,
+         "endAction",
+         "END",
+         {QStringLiteral("Escape")},
+         {QKeySequence(Qt::Key_Escape)},
+         "END: puts a held tile back, saves and closes the game (while a list is dropped open, "
+         "Escape only closes the list)."},
+        {Window,
+         Undo,
+         "undoAction",
+         "Undo",
+         {QStringLiteral("Ctrl+Z")},
+         {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         "undo. Every deal and every move can be undone."},
+        {Window,
+         Redo,
+         "redoAction",
+         "Redo",
+         {QStringLiteral("Ctrl+Shift+Z"), QStringLiteral("Ctrl+Y")},
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         "redo."},
+        {Window,
+         Help,
+         "helpAction",
+         "Help",
+         {QStringLiteral("F1")},
+         {QKeySequence(Qt::Key_F1)},
+         "this help."},
+        {Window,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Alt+T"), QStringLiteral("Alt+N"), QStringLiteral("Alt+W"),
+          QStringLiteral("Alt+H")},
+         {QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_N),
+          QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::ALT | Qt::Key_H)},
+         "the Type, Number, Width or Height list."},
+        {Window,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Alt+S"), QStringLiteral("Alt+E")},
+         {QKeySequence(Qt::ALT | Qt::Key_S), QKeySequence(Qt::ALT | Qt::Key_E)},
+         "START, END."},
+        {Window,
+         None,
+         nullptr,
+         nullptr,
+         {QStringLiteral("Tab"), QStringLiteral("Shift+Tab")},
+         {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab)},
+         "move the focus through the controls and the board."},
+    };
+    return kKeys;
+}
+
+QString KeysTable(KeyPlace place) {
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"3\">\n");
+    for (const KeyAction& key : KeyActions()) {
+        if (key.Place != place) continue;
+        QStringList names;
+        for (QString name : key.Keys)
+            names.append(
+                QStringLiteral("<b>%1</b>").arg(name.replace(u' ', QStringLiteral("&nbsp;"))));
+        html += QStringLiteral("<tr><td valign=\"top\">%1</td><td>%2</td></tr>\n")
+                    .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.Does));
+    }
+    return html + QStringLiteral("</table>\n");
+}
+
+}  // namespace tessaly

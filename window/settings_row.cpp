@@ -1,0 +1,133 @@
+#include "window/settings_row.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QEvent>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <string_view>
+
+#include "platform/qt/text.h"
+
+namespace tessaly {
+
+namespace {
+
+QComboBox* MakeList(QWidget* parent, const char* name, const auto& items, int x, int width) {
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    for (std::string_view item : items)
+        list->addItem(ToQString(item));
+    list->setGeometry(x, 24, width, 20);
+    // A wheel turned over a list it is not working in must not deal a new puzzle: the wheel
+    // neither focuses a list nor changes one without the focus (eventFilter).
+    list->setFocusPolicy(Qt::StrongFocus);
+    return list;
+}
+
+// The row's boxes have fixed sizes, so the row has a font of its own in a fixed pixel size,
+// every property set, so that neither the desktop's font nor the style can change it.
+QFont RowFont() {
+    QFont font(QStringLiteral("IPAPGothic"));
+    font.setPixelSize(11);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setOverline(false);
+    font.setStrikeOut(false);
+    font.setFixedPitch(false);
+    font.setKerning(true);
+    font.setStyleHint(QFont::SansSerif);
+    font.setStyleStrategy(QFont::PreferDefault);
+    font.setStyleName(QString());
+    font.setStretch(QFont::Unstretched);
+    font.setCapitalization(QFont::MixedCase);
+    font.setLetterSpacing(QFont::PercentageSpacing, 100);
+    font.setWordSpacing(0);
+    font.setHintingPreference(QFont::PreferDefaultHinting);
+    return font;
+}
+
+void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
+               int width) {
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    label->setGeometry(x, 8, width, 17);
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
+    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(x, 8, 65, 37);
+    return button;
+}
+
+}  // namespace
+
+SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("settingsRow"));
+    resize(kWidth, kHeight);
+    setFont(RowFont());  // inherited by every control of the row
+
+    lists_[0] = MakeList(this, "tileSetList", kTileSetItems, 8, 41);
+    lists_[1] = MakeList(this, "numbersList", kNumbersItems, 56, 49);
+    lists_[2] = MakeList(this, "widthList", kSizeItems, 112, 41);
+    lists_[3] = MakeList(this, "heightList", kSizeItems, 160, 41);
+    MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
+    MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
+    MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
+    MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
+    startButton_ = MakeButton(this, "startButton", "&START", 208);
+    startButton_->setDefault(true);
+    endButton_ = MakeButton(this, "endButton", "&END", 280);
+
+    for (int i = 0; i < 4; ++i) {
+        QComboBox* list = lists_[i];
+        list->installEventFilter(this);
+        list->view()->installEventFilter(this);
+        // A choice is reported at once; a position the program shows (ShowLists) is not.
+        connect(list, &QComboBox::currentIndexChanged, this, [this, i](int position) {
+            emit Chosen(static_cast<SettingsList>(i), static_cast<int16_t>(position));
+        });
+        if (i > 0) setTabOrder(lists_[i - 1], list);
+    }
+    setTabOrder(lists_[3], startButton_);
+    setTabOrder(startButton_, endButton_);
+}
+
+QComboBox* SettingsRow::List(SettingsList list) const {
+    return lists_[static_cast<int>(list)];
+}
+
+void SettingsRow::ShowLists(const Settings& lists) {
+    const int16_t positions[] = {lists.TileSet, lists.Numbers, lists.Width, lists.Height};
+    for (int i = 0; i < 4; ++i) {
+        const QSignalBlocker quiet(lists_[i]);
+        lists_[i]->setCurrentIndex(positions[i]);
+    }
+}
+
+bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {
+    for (QComboBox* list : lists_) {
+        if (watched == list && event->type() == QEvent::Wheel && !list->hasFocus()) {
+            event->accept();
+            return true;
+        }
+        // Escape in a list that is dropped open closes the list, and is kept from the END
+        // action: the list's own handling closes it on the key press, so the key is claimed
+        // before the window's actions see it.
+        if (event->type() == QEvent::ShortcutOverride && watched == list->view() &&
+            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
+            list->view()->isVisible()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessaly

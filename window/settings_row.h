@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "game/settings.h"
+
+class QComboBox;
+class QPushButton;
+
+namespace tessaly {
+
+// The four settings lists, in the row's order.
+enum class SettingsList { TileSet, Numbers, Width, Height };
+
+// The row above the board: the Type, Number, Width and Height lists under their labels, then
+// START and END, each box of a fixed size in a font of its own. Tests find its controls by object
+// name: settingsRow, tileSetList, numbersList, widthList, heightList, startButton, endButton.
+class SettingsRow final : public QWidget {
+    Q_OBJECT
+
+  public:
+    static constexpr int kWidth = 353;
+    static constexpr int kHeight = 49;
+
+    explicit SettingsRow(QWidget* parent);
+
+    // Shows the four list positions; that is no choice, and nothing is reported.
+    void ShowLists(const Settings& lists);
+
+    QComboBox* List(SettingsList list) const;
+    QPushButton* StartButton() const { return startButton_; }
+    QPushButton* EndButton() const { return endButton_; }
+
+  signals:
+    // The player chose an item of a list, with the mouse, a key or the wheel.
+    void Chosen(tessaly::SettingsList list, int16_t position);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    QComboBox* lists_[4] = {};
+    QPushButton* startButton_ = nullptr;
+    QPushButton* endButton_ = nullptr;
+};
+
+}  // namespace tessaly
