@@ -116,10 +116,27 @@ void ChangedArea::Add(const QRect& rect) {
 }
 
 QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, TextCache cache)
-    : sheets_(sheets),
-      ratio_(UsableRatio(devicePixelRatio)),
-      textGrid_(cache == TextCache::On ? TextGridFor(ratio_) : 0),
-      points_(kStartPoints) {
+    : sheets_(sheets), keepTexts_(cache == TextCache::On), points_(kStartPoints) {
+    // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
+    // The font itself is looked up at the first text, so that the font database is not read
+    // before the window is on the screen.
+    StartPicture(UsableRatio(devicePixelRatio));
+}
+
+bool QtSurface::SetDevicePixelRatio(double devicePixelRatio) {
+    const double ratio = UsableRatio(devicePixelRatio);
+    if (ratio == ratio_) return false;
+    painter_.end();
+    StartPicture(ratio);
+    // The whole picture is new.
+    changed_ = ChangedArea{};
+    changed_.Add(kSurfaceRect);
+    return true;
+}
+
+void QtSurface::StartPicture(double ratio) {
+    ratio_ = ratio;
+    textGrid_ = keepTexts_ ? TextGridFor(ratio_) : 0;
     const int side = static_cast<int>(std::ceil(kBoardPixels * ratio_));
     image_ = QImage(side, side, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
@@ -128,13 +145,17 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, Tex
     image_.setDotsPerMeterY(kDotsPerMeter);
     image_.fill(Qt::black);
     blocks_.fill(-1);
+    sheetKeys_.fill(0);
+    keptTexts_.clear();
     keptTexts_.setMaxCost(static_cast<qsizetype>(kKeptTextBytes * ratio_ * ratio_));
-
-    // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
-    // The font itself is looked up at the first text, so that the font database is not read
-    // before the window is on the screen.
+    // Fonts are measured against the picture, so they are built again for the new one.
+    fonts_.clear();
+    font_ = nullptr;
+    painterFont_ = nullptr;
+    painterColour_.reset();
     painter_.begin(&image_);
-    // Pixel art: never smoothed when the screen enlarges it.
+    // Sheets are made for the screen; one that is not (1x sheets on a denser screen) is enlarged
+    // pixel for pixel, never smoothed.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 

@@ -65,6 +65,9 @@ class MainWindow final : public QWidget {
     // Sets the four lists without running their handlers.
     void ShowLists(const Settings& lists);
     void UseTileSheet(int position);
+    // The board's picture and sheets follow the density of the screen the window is on: on a
+    // screen of another ratio they are made again and the board repainted.
+    void MatchScreenDensity();
     void UndoOrRedo(bool (*step)(Play&));
     bool RestoreGame();
     bool SaveGame(const BoardState& board, QPoint placeInTwips, SaveFailureReport report);
