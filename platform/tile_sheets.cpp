@@ -45,16 +45,23 @@ QImage LoadTileSheet(int theme, double devicePixelRatio) {
         drawn.setDevicePixelRatio(scale);
         return drawn;
     }
+    // A drawing smaller than the screen wants is first enlarged pixel for pixel past the size,
+    // so that smoothing it down blurs no more than a pixel's edge.
+    const int enlarge = (side + drawnSide - 1) / drawnSide;
     // Each sprite on its own, so that no sprite's edge takes colour from its neighbour.
     QImage made(side * kSpritesPerSheet, side, QImage::Format_RGB32);
     {
         QPainter painter(&made);
         painter.setCompositionMode(QPainter::CompositionMode_Source);
         for (int s = 0; s < kSpritesPerSheet; ++s) {
+            QImage sprite = drawn.copy(s * drawnSide, 0, drawnSide, drawnSide);
+            if (enlarge > 1) {
+                sprite = sprite.scaled(drawnSide * enlarge, drawnSide * enlarge,
+                                       Qt::IgnoreAspectRatio, Qt::FastTransformation);
+            }
             painter.drawImage(
                 s * side, 0,
-                drawn.copy(s * drawnSide, 0, drawnSide, drawnSide)
-                    .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+                sprite.scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
         }
     }
     made.setDevicePixelRatio(static_cast<double>(side) / kCellPixels);

@@ -21,9 +21,10 @@ int SheetScaleFor(double devicePixelRatio);
 // One sheet, for a tile set 0 to 4 (null for any other), made for a screen of this ratio, with
 // its device pixel ratio set so that painting copies it as it stands. The drawing that
 // SheetScaleFor names is used as it is when the ratio is its scale; otherwise it is resampled
-// once, smoothly and sprite by sprite, to sprites of 32 x ratio pixels (rounded), which for a
-// ratio between two drawings is the larger one scaled down. At a ratio of 1 only the 1x
-// drawings are read.
+// once, smoothly and sprite by sprite, to sprites of 32 x ratio pixels (rounded): for a ratio
+// between two drawings the larger one scaled down, and a little above a drawing's own scale
+// that drawing enlarged pixel for pixel past the size, then scaled down. At a ratio of 1 only
+// the 1x drawings are read.
 QImage LoadTileSheet(int theme, double devicePixelRatio = 1.0);
 
 // The window icon from its 16- and 32-pixel pictures, each drawn at 1x, 2x and 3x.
