@@ -133,6 +133,9 @@ class QtSurface final : public Surface {
     QColor TextColour() const;
 
     void StartPicture(double ratio);
+    // Copies the rows of a picture at the surface's own ratio to a whole device pixel as they
+    // stand, clipped; false, having done nothing, when it is not such a picture or place.
+    bool CopyAsItStands(const QImage& from, const QRectF& source, int left, int top);
 
     const TileSheetImages& sheets_;
     const bool keepTexts_;
@@ -140,8 +143,11 @@ class QtSurface final : public Surface {
     // The step, in logical pixels, of whole device pixels on which kept texts are cut; 0 keeps
     // no text.
     int textGrid_ = 0;
+    bool copyRows_ = false;  // pictures of this ratio are copied row by row (CopyAsItStands)
     QImage image_;
     QPainter painter_;
+    uchar* pixels_ = nullptr;  // image_'s, as the painter draws on them
+    qsizetype bytesPerLine_ = 0;
 
     std::vector<QString> familyNames_;
     // Each name asked for and what it resolved to: the installed fonts do not change in a run.

@@ -412,6 +412,25 @@ TEST(QtSurfaceWithTheGamesSheets, ASheetMadeForTheRatioIsCopiedPixelForPixel) {
             }
         }
         EXPECT_EQ(mismatches, 0);
+
+        // Clipped at the edges (places that are whole device pixels at every ratio here), what
+        // lies on the picture is still the sprite's own pixels.
+        for (const QPoint at : {QPoint(-20, 428), QPoint(428, -8), QPoint(-28, -28)}) {
+            SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+            surface.CopySprite(3, 9, at.x(), at.y());
+            const QRect device(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)),
+                               QSize(side, side));
+            const QRect shown = device & surface.Image().rect();
+            ASSERT_FALSE(shown.isEmpty());
+            int off = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x) {
+                    off += surface.Image().pixel(x, y) !=
+                           sheets[3].pixel(9 * side + x - device.left(), y - device.top());
+                }
+            }
+            EXPECT_EQ(off, 0);
+        }
     }
 }
 
