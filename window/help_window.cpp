@@ -252,7 +252,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     layout->addWidget(buttons);
     resize(600, 640);
 
-    // Sprites at the screen's density, enlarged pixel for pixel like the board's.
+    // Sprites made for the screen's density, like the board's.
     const double ratio = devicePixelRatioF();
     TileSheetImages sheets;
     for (int t = 0; t < kTileSets; ++t)

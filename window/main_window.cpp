@@ -135,6 +135,15 @@ void MainWindow::UseTileSheet(int position) {
     }
 }
 
+void MainWindow::MatchScreenDensity() {
+    if (!surface_->SetDevicePixelRatio(devicePixelRatioF())) return;
+    for (QImage& sheet : sheets_)
+        sheet = QImage();
+    UseTileSheet(play_.game.State.Theme);
+    RepaintBoard(play_);
+    boardView_->ShowChanges();
+}
+
 void MainWindow::ShowLists(const Settings& lists) {
     UseTileSheet(lists.TileSet);
     settingsRow_->ShowLists(lists);
@@ -142,6 +151,9 @@ void MainWindow::ShowLists(const Settings& lists) {
 
 void MainWindow::Load() {
     show();
+    // The board was made for the primary screen; the window may have opened on another.
+    MatchScreenDensity();
+    connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::MatchScreenDensity);
     boardView_->setFocus();
     if (!ResumeSavedGame()) {
         ShowLists(kDefaultSettings);

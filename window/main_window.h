@@ -76,6 +76,9 @@ class MainWindow final : public QWidget {
     // The outer corner as it is now, where the platform tells it; else as the game last knew it.
     QPoint Place() const;
     double DotsPerInch() const;
+    // The board's picture and sheets follow the density of the screen the window is on: on a
+    // screen of another ratio they are made again and the board repainted.
+    void MatchScreenDensity();
 
     GameFiles files_;
     SavePaths savePaths_;

@@ -106,6 +106,29 @@ void BM_PaintBoardWithTheGamesSheets(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintBoardWithTheGamesSheets)->Apply(RatioAndKept);
 
+// The same repaint on a screen whose ratio lies between the drawings' (arg: the ratio in
+// hundredths), with the sheets made for it, as the window makes them.
+void BM_PaintBoardAtARatioBetween(benchmark::State& state) {
+    EnsureApplication();
+    const double dpr = static_cast<double>(state.range(0)) / 100;
+    const TileSheetImages sheets = GameSheets(dpr);
+    QtSurface surface(sheets, dpr);
+    BoardState s = LargestBoard();
+    PaintBoard(s, surface);
+    const LoopInstructions count(
+        state, "BM_PaintBoardAtARatioBetween/dpr_percent:" + std::to_string(state.range(0)));
+    for (auto _ : state) {
+        PaintBoard(s, surface);
+        benchmark::DoNotOptimize(surface.Image().constBits());
+    }
+}
+BENCHMARK(BM_PaintBoardAtARatioBetween)
+    ->ArgName("dpr_percent")
+    ->Arg(125)
+    ->Arg(150)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
+
 // With the banner: three font selections and a 26-point text over the cells.
 void BM_PaintSolvedBoardOnQtSurface(benchmark::State& state) {
     EnsureApplication();

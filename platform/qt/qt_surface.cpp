@@ -113,10 +113,31 @@ void ChangedArea::Add(const QRect& rect) {
 }
 
 QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, TextCache cache)
-    : sheets_(sheets),
-      ratio_(UsableRatio(devicePixelRatio)),
-      textGrid_(cache == TextCache::On ? TextGridFor(ratio_) : 0),
-      points_(kStartPoints) {
+    : sheets_(sheets), keepTexts_(cache == TextCache::On), points_(kStartPoints) {
+    // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
+    // The font itself is looked up at the first text, so that the font database is not read
+    // before the window is on the screen.
+    StartPicture(UsableRatio(devicePixelRatio));
+}
+
+bool QtSurface::SetDevicePixelRatio(double devicePixelRatio) {
+    const double ratio = UsableRatio(devicePixelRatio);
+    if (ratio == ratio_) return false;
+    painter_.end();
+    StartPicture(ratio);
+    // The whole picture is new.
+    changed_ = ChangedArea{};
+    changed_.Add(kSurfaceRect);
+    return true;
+}
+
+void QtSurface::StartPicture(double ratio) {
+    ratio_ = ratio;
+    textGrid_ = keepTexts_ ? TextGridFor(ratio_) : 0;
+    // The painter copies a picture of the surface's own ratio quickly at a ratio of 1 or 2; at
+    // any other it takes its general scaling path, several times slower though each pixel lands
+    // on one pixel, so there the rows are copied as they stand.
+    copyRows_ = ratio_ != 1.0 && ratio_ != 2.0;
     const int side = static_cast<int>(std::ceil(kBoardPixels * ratio_));
     image_ = QImage(side, side, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
@@ -125,13 +146,20 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, Tex
     image_.setDotsPerMeterY(kDotsPerMeter);
     image_.fill(Qt::black);
     blocks_.fill(-1);
+    sheetKeys_.fill(0);
+    keptTexts_.clear();
     keptTexts_.setMaxCost(static_cast<qsizetype>(kKeptTextBytes * ratio_ * ratio_));
-
-    // The surface starts in the board font, 9 points, bold, black; nothing changes the weight.
-    // The font itself is looked up at the first text, so that the font database is not read
-    // before the window is on the screen.
+    // Fonts are measured against the picture, so they are built again for the new one.
+    fonts_.clear();
+    font_ = nullptr;
+    painterFont_ = nullptr;
+    painterColour_.reset();
     painter_.begin(&image_);
-    // Pixel art: never smoothed when the screen enlarges it.
+    // Written beside the painter into the very buffer it draws on, never detaching a copy.
+    pixels_ = image_.bits();
+    bytesPerLine_ = image_.bytesPerLine();
+    // Sheets are made for the screen; one that is not (1x sheets on a denser screen) is enlarged
+    // pixel for pixel, never smoothed.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
 }
 
@@ -159,7 +187,9 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     // The sheets are opaque, so the painter's blend replaces the block outright. A sheet made
     // for this screen's density holds each sprite at that many device pixels: a plain copy.
     const double side = kCellPixels * image.devicePixelRatio();
-    painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
+    if (!copyRows_ || !CopyAsItStands(image, QRectF(sprite * side, 0, side, side), *left, *top)) {
+        painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
+    }
 
     const QRect drawn = OnSurface(QRect(*left, *top, kCellPixels, kCellPixels));
     changed_.Add(drawn);
@@ -170,6 +200,25 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     } else {
         ForgetBlocks(drawn);
     }
+}
+
+bool QtSurface::CopyAsItStands(const QImage& from, const QRectF& source, int left, int top) {
+    if (from.devicePixelRatio() != ratio_ || from.format() != image_.format()) return false;
+    const double x = left * ratio_, y = top * ratio_;
+    const QRect rows = source.toRect();
+    if (x != std::floor(x) || y != std::floor(y) || QRectF(rows) != source) return false;
+    const QRect target =
+        QRect(static_cast<int>(x), static_cast<int>(y), rows.width(), rows.height()) &
+        QRect(0, 0, image_.width(), image_.height());
+    if (target.isEmpty()) return true;
+    const int fromX = rows.left() + target.left() - static_cast<int>(x);
+    const int fromY = rows.top() + target.top() - static_cast<int>(y);
+    const auto bytes = static_cast<size_t>(target.width()) * 4;
+    for (int row = 0; row < target.height(); ++row) {
+        std::memcpy(pixels_ + (target.top() + row) * bytesPerLine_ + target.left() * 4,
+                    from.constScanLine(fromY + row) + fromX * 4, bytes);
+    }
+    return true;
 }
 
 bool QtSurface::SelectFont(std::string_view name) {
@@ -304,7 +353,9 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
     const QByteArray key =
         QByteArray::fromRawData(key_.data(), static_cast<qsizetype>(key_.size()));
     if (const QImage* kept = keptTexts_.object(key)) {
-        painter_.drawImage(box.topLeft(), *kept);
+        if (!copyRows_ || !CopyAsItStands(*kept, QRectF(kept->rect()), box.left(), box.top())) {
+            painter_.drawImage(box.topLeft(), *kept);
+        }
     } else {
         DrawTextDirectly(font, text, left, top);
         const QRect device(qRound(box.left() * ratio_), qRound(box.top() * ratio_),

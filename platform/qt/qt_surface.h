@@ -58,14 +58,20 @@ class QtSurface final : public Surface {
     enum class TextCache { On, Off };
 
     // The sheets are borrowed, not copied, and must outlive the surface; a sheet whose device
-    // pixel ratio is set holds its sprites enlarged by that ratio. On a high-DPI screen
-    // pass its device pixel ratio: the picture then has 448 x dpr device pixels, sprites are
-    // enlarged pixel for pixel and text is drawn at the full resolution.
+    // pixel ratio is set holds its sprites at 32 x that ratio pixels. On a high-DPI screen
+    // pass its device pixel ratio: the picture then has 448 x dpr device pixels, a sheet made
+    // for that ratio (LoadTileSheet) is copied as it stands, a 1x sheet enlarged pixel for
+    // pixel, and text is drawn at the full resolution.
     explicit QtSurface(const TileSheetImages& sheets, double devicePixelRatio = 1.0,
                        TextCache cache = TextCache::On);
     QtSurface(const QtSurface&) = delete;
     QtSurface& operator=(const QtSurface&) = delete;
     ~QtSurface() override;
+
+    // Starts a blank picture at another device pixel ratio (the window moved to a screen of
+    // another density): everything drawn and kept is forgotten, and the caller repaints. False,
+    // and nothing changes, when the ratio is the one in use.
+    bool SetDevicePixelRatio(double devicePixelRatio);
 
     // A fractional position goes to the nearest whole pixel, a half to the even one; a position
     // that is no number or beyond 32 bits draws nothing, and so does a sheet not loaded yet.
@@ -127,13 +133,22 @@ class QtSurface final : public Surface {
     void ForgetBlocks(const QRect& area);
     QColor TextColour() const;
 
+    void StartPicture(double ratio);
+    // Copies the rows of a picture at the surface's own ratio to a whole device pixel as they
+    // stand, clipped; false, having done nothing, when it is not such a picture or place.
+    bool CopyAsItStands(const QImage& from, const QRectF& source, int left, int top);
+
     const TileSheetImages& sheets_;
-    const double ratio_;
+    const bool keepTexts_;
+    double ratio_ = 1.0;
     // The step, in logical pixels, of whole device pixels on which kept texts are cut; 0 keeps
     // no text.
-    const int textGrid_;
+    int textGrid_ = 0;
+    bool copyRows_ = false;  // pictures of this ratio are copied row by row (CopyAsItStands)
     QImage image_;
     QPainter painter_;
+    uchar* pixels_ = nullptr;  // image_'s, as the painter draws on them
+    qsizetype bytesPerLine_ = 0;
 
     std::vector<QString> familyNames_;
     // Each name asked for and what it resolved to: the installed fonts do not change in a run.

@@ -12,10 +12,19 @@
 
 namespace {
 
-const QStringList kArtFiles = {
-    "sheet0.png", "sheet1.png", "sheet2.png", "sheet3.png",  "sheet4.png",  "icon16.png",
-    "icon32.png", "icon48.png", "icon64.png", "icon128.png", "icon256.png",
-};
+// Every picture make-art draws: the sheets and the window icon at 1x, 2x and 3x, and the
+// desktop's icons.
+QStringList ArtFiles() {
+    QStringList files;
+    for (const char* suffix : {"", "@2x", "@3x"}) {
+        for (const char* stem :
+             {"sheet0", "sheet1", "sheet2", "sheet3", "sheet4", "icon16", "icon32"})
+            files << QString("%1%2.png").arg(stem, suffix);
+    }
+    for (int size : {48, 64, 96, 128, 256, 512})
+        files << QString("icon%1.png").arg(size);
+    return files;
+}
 
 QByteArray Contents(const QString& path) {
     QFile f(path);
@@ -45,7 +54,7 @@ TEST(MakeArt, RedrawsTheCommittedArtByteForByte) {
     ASSERT_TRUE(first.isValid() && second.isValid());
     ASSERT_EQ(RunMakeArt(first.path()), 0);
     ASSERT_EQ(RunMakeArt(second.path()), 0);
-    for (const QString& file : kArtFiles) {
+    for (const QString& file : ArtFiles()) {
         SCOPED_TRACE(file.toStdString());
         const QByteArray a = Contents(QDir(first.path()).filePath(file));
         ASSERT_FALSE(a.isEmpty()) << "not written";
@@ -62,6 +71,10 @@ TEST(MakeArt, RefusesAMissingFolderAndBadArguments) {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedChannels);
     p.start(TESSALY_MAKE_ART, {});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 2);
+    // And a contact sheet of a scale that is not drawn.
+    p.start(TESSALY_MAKE_ART, {"--contact-sheet", QDir(dir.path()).filePath("sheet.png"), "4"});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 2);
 }

@@ -81,6 +81,7 @@ foreach(path ./usr/bin/tessaly
              ./usr/share/applications/io.tessaly.Tessaly.desktop
              ./usr/share/metainfo/io.tessaly.Tessaly.metainfo.xml
              ./usr/share/icons/hicolor/48x48/apps/io.tessaly.Tessaly.png
+             ./usr/share/icons/hicolor/32x32@2/apps/io.tessaly.Tessaly.png
              ./usr/share/man/man6/tessaly.6.gz
              ./usr/share/doc/tessaly/copyright
              ./usr/share/doc/tessaly/README.md.gz

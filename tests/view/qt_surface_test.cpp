@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QRect>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "game/board_state.h"
 #include "game/puzzle.h"
 #include "platform/random.h"
+#include "platform/tile_sheets.h"
 #include "tests/support/gui_application.h"
 #include "view/board_painting.h"
 #include "view/themes.h"
@@ -383,6 +385,94 @@ TEST_F(QtSurfaceTest, ASheetMadeForTheScreensDensityDrawsTheSamePixels) {
         surface->CopySprite(2, 0, 200.4, 100.6);
     }
     EXPECT_EQ(plain.Image(), ready.Image());
+}
+
+// The game's sheets made for a ratio hold each sprite at 32 x ratio whole pixels; a sprite copied
+// to a cell is those pixels as they stand, also for a ratio between two drawings.
+TEST(QtSurfaceWithTheGamesSheets, ASheetMadeForTheRatioIsCopiedPixelForPixel) {
+    for (const double ratio : {1.25, 1.5, 1.75, 2.0, 2.5, 3.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        TileSheetImages sheets;
+        for (int t = 0; t < kTileSets; ++t)
+            sheets[static_cast<size_t>(t)] = LoadTileSheet(t, ratio);
+        const int side = static_cast<int>(32 * ratio);
+        QtSurface surface(sheets, ratio);
+        int mismatches = 0;
+        for (int t = 0; t < kTileSets; ++t) {
+            for (int s = 0; s < kSpritesPerSheet; ++s) {
+                const int cx = s, cy = t * 2 + 1;
+                surface.CopySprite(t, s, 32 * cx, 32 * cy);
+                const QImage& sheet = sheets[static_cast<size_t>(t)];
+                for (int y = 0; y < side; ++y) {
+                    for (int x = 0; x < side; ++x) {
+                        mismatches += surface.Image().pixel(cx * side + x, cy * side + y) !=
+                                      sheet.pixel(s * side + x, y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+
+        // Clipped at the edges (places that are whole device pixels at every ratio here), what
+        // lies on the picture is still the sprite's own pixels.
+        for (const QPoint at : {QPoint(-20, 428), QPoint(428, -8), QPoint(-28, -28)}) {
+            SCOPED_TRACE(testing::Message() << "at " << at.x() << ", " << at.y());
+            surface.CopySprite(3, 9, at.x(), at.y());
+            const QRect device(QPoint(qRound(at.x() * ratio), qRound(at.y() * ratio)),
+                               QSize(side, side));
+            const QRect shown = device & surface.Image().rect();
+            ASSERT_FALSE(shown.isEmpty());
+            int off = 0;
+            for (int y = shown.top(); y <= shown.bottom(); ++y) {
+                for (int x = shown.left(); x <= shown.right(); ++x) {
+                    off += surface.Image().pixel(x, y) !=
+                           sheets[3].pixel(9 * side + x - device.left(), y - device.top());
+                }
+            }
+            EXPECT_EQ(off, 0);
+        }
+    }
+}
+
+// Moved to a screen of another density, the surface starts afresh at its ratio and then paints
+// exactly what a surface made at that ratio paints, kept texts included.
+TEST_F(QtSurfaceTest, ANewRatioStartsAPictureThatPaintsAsASurfaceMadeForIt) {
+    BoardState s;
+    Random random(5);
+    NewGame(s, {0, 13, 5, 4}, random);
+    QtSurface surface(sheets_, 1);
+    PaintBoard(s, surface);
+    PaintBoard(s, surface);  // numbers now kept
+    EXPECT_GT(surface.KeptTextCount(), 0);
+    surface.TakeChanges();
+
+    EXPECT_FALSE(surface.SetDevicePixelRatio(1));
+    EXPECT_TRUE(surface.TakeChanges().IsEmpty()) << "nothing changes at the same ratio";
+    EXPECT_FALSE(surface.SetDevicePixelRatio(std::numeric_limits<double>::quiet_NaN()))
+        << "a ratio that is no number is 1";
+
+    ASSERT_TRUE(surface.SetDevicePixelRatio(2));
+    EXPECT_EQ(surface.Image().devicePixelRatio(), 2.0);
+    EXPECT_EQ(surface.Image().size(), QSize(896, 896));
+    EXPECT_EQ(surface.KeptTextCount(), 0) << "what was kept at 1x does not fit";
+    const ChangedArea changed = surface.TakeChanges();
+    ASSERT_EQ(changed.end() - changed.begin(), 1);
+    EXPECT_EQ(*changed.begin(), QRect(0, 0, 448, 448)) << "the whole picture is new";
+
+    QtSurface fresh(sheets_, 2);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass == 0 ? "texts drawn" : "texts kept");
+        PaintBoard(s, surface);
+        PaintBoard(s, fresh);
+        EXPECT_TRUE(surface.Image() == fresh.Image());
+    }
+    EXPECT_GT(surface.KeptTextCount(), 0);
+
+    ASSERT_TRUE(surface.SetDevicePixelRatio(1));
+    QtSurface plain(sheets_, 1);
+    PaintBoard(s, surface);
+    PaintBoard(s, plain);
+    EXPECT_TRUE(surface.Image() == plain.Image()) << "and back";
 }
 
 }  // namespace

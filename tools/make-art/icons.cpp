@@ -24,15 +24,19 @@ constexpr QRgb kBeige[] = {Hex(0xFAFAD2), Hex(0xF7F0BC), Hex(0xF4E5A8), Hex(0xF1
 
 }  // namespace
 
-QImage DrawSmallIcon(int size) {
-    QImage img = NewSheet(1).copy(0, 0, size, size);
-    Sprite s(img, 0);
+QImage DrawSmallIcon(int size, int scale) {
+    const int k = scale;
+    QImage img = NewSheet(1, k).copy(0, 0, size * k, size * k);
+    Sprite s(img, 0, k);
     const int last = size - 1;
     s.Fill(0, 0, last, last, kBlack);
     const int band = size == 16 ? 2 : 4;
-    for (int y = 2; y < last - 1; ++y)
-        for (int x = 2; x < last - 1; ++x)
-            s.Set(x, y, kBeige[std::min(7, (x + y) / band * 8 / (2 * size / band))]);
+    for (int y = 2 * k; y < (last - 1) * k; ++y) {
+        for (int x = 2 * k; x < (last - 1) * k; ++x) {
+            const int diagonal = int((s.U(x) + s.U(y) - 0.5) / band);
+            s.Set(x, y, kBeige[std::min(7, diagonal * 8 / (2 * size / band))]);
+        }
+    }
     s.Fill(1, 1, last - 2, 1, kPale);
     s.Fill(1, 2, 1, last - 2, kPaleYellow);
     s.Fill(last - 1, 1, last - 1, last - 1, kBrown);
@@ -41,20 +45,20 @@ QImage DrawSmallIcon(int size) {
         s.Fill(1, last - 2, last - 2, last - 2, Hex(0xA48D64));
         s.Fill(last - 2, 2, last - 2, last - 2, Hex(0xA48D64));
     }
-    Mask letters;
+    Mask letters(kCell * k);
     if (size == 16) {
         // Too small for the whole name: its capital, two pixels thick.
-        letters.Rect(4, 4, 11, 5);
-        letters.Rect(7, 6, 8, 11);
+        letters.Rect(4 * k, 4 * k, 12 * k - 1, 6 * k - 1);
+        letters.Rect(7 * k, 6 * k, 9 * k - 1, 12 * k - 1);
     } else {
         // The name is wider than the face on one line, so it takes two, centred, as on the
         // corner of set C.
         const int w1 = LettersWidth("Tes", Lettering::kSmall);
         const int w2 = LettersWidth("saly", Lettering::kSmall);
-        letters = Letters("Tes", Lettering::kSmall, (size - w1) / 2, 5) |
-                  Letters("saly", Lettering::kSmall, (size - w2) / 2, 15);
+        letters = Letters("Tes", Lettering::kSmall, (size - w1) / 2, 5, nullptr, k) |
+                  Letters("saly", Lettering::kSmall, (size - w2) / 2, 15, nullptr, k);
     }
-    s.Paint((letters.Shifted(1, 0) | letters.Shifted(0, 1)).Minus(letters), kPale);
+    s.Paint(Spread(letters, {{1, 0}, {0, 1}}, k).Minus(letters), kPale);
     s.Paint(letters, kInk);
     return img;
 }

@@ -1,6 +1,7 @@
 // make-art: draws every picture of art/ from code.
-//   make-art OUTDIR                  writes the tile sheets and the icons into OUTDIR
-//   make-art --contact-sheet FILE    writes the five sheets stacked, enlarged 4x, for a look
+//   make-art OUTDIR                          writes the tile sheets and the icons into OUTDIR
+//   make-art --contact-sheet FILE [SCALE]    writes the five sheets drawn at SCALE (1, 2 or 3)
+//                                            stacked and enlarged pixel for pixel, for a look
 
 #include <QDir>
 #include <QGuiApplication>
@@ -16,9 +17,15 @@
 
 namespace {
 
-std::vector<QImage> DrawSheets() {
-    return {makeart::DrawCreamSheet(), makeart::DrawMetalSheet(), makeart::DrawGraniteSheet(),
-            makeart::DrawMarbleSheet(), makeart::DrawBambooSheet()};
+std::vector<QImage> DrawSheets(int scale) {
+    return {makeart::DrawCreamSheet(scale), makeart::DrawMetalSheet(scale),
+            makeart::DrawGraniteSheet(scale), makeart::DrawMarbleSheet(scale),
+            makeart::DrawBambooSheet(scale)};
+}
+
+// A picture drawn at 2x or 3x carries the scale in its name: "sheet0@2x.png".
+QString Named(const QString& stem, int scale) {
+    return scale == 1 ? stem + ".png" : QString("%1@%2x.png").arg(stem).arg(scale);
 }
 
 bool Save(const QImage& img, const QString& path) {
@@ -34,33 +41,41 @@ int WriteAll(const QString& out_dir) {
         return 1;
     }
     bool ok = true;
-    const std::vector<QImage> sheets = DrawSheets();
-    for (size_t t = 0; t < sheets.size(); ++t)
-        ok &= Save(makeart::ToIndexed(sheets[t]), dir.filePath(QString("sheet%1.png").arg(t)));
-    for (int size : {16, 32})
-        ok &= Save(makeart::ToIndexed(makeart::DrawSmallIcon(size)),
-                   dir.filePath(QString("icon%1.png").arg(size)));
-    for (int size : {48, 64, 128, 256})
+    for (int scale : makeart::kScales) {
+        const std::vector<QImage> sheets = DrawSheets(scale);
+        for (size_t t = 0; t < sheets.size(); ++t) {
+            ok &= Save(makeart::ToIndexed(sheets[t]),
+                       dir.filePath(Named(QString("sheet%1").arg(t), scale)));
+        }
+        for (int size : {16, 32}) {
+            ok &= Save(makeart::ToIndexed(makeart::DrawSmallIcon(size, scale)),
+                       dir.filePath(Named(QString("icon%1").arg(size), scale)));
+        }
+    }
+    // The desktop's icons, drawn smoothly at each size; the doubled ones serve its 2x folders.
+    for (int size : {48, 64, 96, 128, 256, 512})
         ok &= Save(makeart::DrawLargeIcon(size), dir.filePath(QString("icon%1.png").arg(size)));
     return ok ? 0 : 1;
 }
 
-int WriteContactSheet(const QString& file) {
-    constexpr int kScale = 4;
-    const std::vector<QImage> sheets = DrawSheets();
-    QImage stack(sheets[0].width(), makeart::kCell * int(sheets.size()), QImage::Format_RGB32);
+int WriteContactSheet(const QString& file, int scale) {
+    // Enlarged so that every sprite is at least 128 pixels across.
+    const int enlarge = (128 + makeart::kCell * scale - 1) / (makeart::kCell * scale);
+    const std::vector<QImage> sheets = DrawSheets(scale);
+    const int side = makeart::kCell * scale;
+    QImage stack(sheets[0].width(), side * int(sheets.size()), QImage::Format_RGB32);
     {
         QPainter p(&stack);
         for (size_t t = 0; t < sheets.size(); ++t)
-            p.drawImage(0, int(t) * makeart::kCell, sheets[t]);
+            p.drawImage(0, int(t) * side, sheets[t]);
     }
     const QImage big =
-        stack.scaled(stack.size() * kScale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        stack.scaled(stack.size() * enlarge, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     return Save(big, file) ? 0 : 1;
 }
 
 int Usage() {
-    std::fprintf(stderr, "usage: make-art OUTDIR\n       make-art --contact-sheet FILE\n");
+    std::fprintf(stderr, "usage: make-art OUTDIR\n       make-art --contact-sheet FILE [1|2|3]\n");
     return 2;
 }
 
@@ -71,7 +86,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc == 2 && std::strcmp(argv[1], "--contact-sheet") != 0) return WriteAll(argv[1]);
-    if (argc == 3 && std::strcmp(argv[1], "--contact-sheet") == 0)
-        return WriteContactSheet(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--contact-sheet") == 0) {
+        int scale = 1;
+        if (argc == 4) {
+            const char* s = argv[3];
+            if (std::strlen(s) != 1 || s[0] < '1' || s[0] > '3') return Usage();
+            scale = s[0] - '0';
+        }
+        return WriteContactSheet(argv[2], scale);
+    }
     return Usage();
 }

@@ -16,30 +16,73 @@ constexpr QRgb kRed = Hex(0x3A0404);
 constexpr QRgb kWhite = Hex(0xFAFAFA);
 constexpr QRgb kFelt[] = {Hex(0x044F04), Hex(0x043A04)};
 
-// The outline with its four corners cut by a pixel; the cut corners show the felt.
+// The outline with its four corners cut by a pixel; the cut corners show the felt. At finer
+// sizes the cut is a slope and the outline follows it.
 void DrawOutline(Sprite& s) {
+    const int k = s.Scale();
     s.Ring(0, kBlack, kBlack);
-    for (int x : {0, 31})
-        for (int y : {0, 31})
-            s.Set(x, y, kGreen);
+    const int last = s.Side() - 1;
+    for (int j = 0; j < 2 * k; ++j) {
+        for (int i = 0; i < 2 * k + k / 2 - j; ++i) {
+            const QRgb c = i + j < k ? kGreen : kBlack;
+            s.Set(i, j, c);
+            s.Set(last - i, j, c);
+            s.Set(i, last - j, c);
+            s.Set(last - i, last - j, c);
+        }
+    }
 }
 
 void DrawBlank(Sprite s) {
     s.Fill(kFace);
+    s.SoftFrame(1, 1, 30, 30, kWhite, Hex(0x7A7A7A), kFace);
     DrawOutline(s);
-    s.Ring(1, kWhite, Hex(0x7A7A7A));
 }
 
 // A bamboo stick 5 pixels wide: a hollow stem capped top and bottom by a full bar and swelling
-// into a node at its middle. `lean` shifts its foot sideways by that many pixels.
+// into a node at its middle. `lean` shifts its foot sideways by that many pixels: at 1x in whole
+// pixels row by row, at finer sizes as a straight slant. The caps and the node's ends are rounded
+// at finer sizes.
 void DrawStick(Sprite& s, int x, int y, int height, QRgb c, int lean = 0) {
-    for (int r = 0; r < height; ++r) {
-        const int dx = int(std::lround(double(lean) * r / (height - 1)));
+    const int k = s.Scale();
+    for (int dy = 0; dy < height * k; ++dy) {
+        const int r = dy / k;
+        const double along = k == 1 ? r : (dy + 0.5) / k - 0.5;
+        const double shift = k == 1 ? double(std::lround(double(lean) * r / (height - 1)))
+                                    : lean * std::clamp(along, 0.0, height - 1.0) / (height - 1);
         std::string_view row = ".#.#.";
-        if (r == 0 || r == height - 1) row = "#####";
+        const bool cap = r == 0 || r == height - 1;
+        if (cap) row = "#####";
         if (r == height / 2) row = "##.##";
-        for (int c5 = 0; c5 < 5; ++c5)
-            if (row[size_t(c5)] == '#') s.Set(x + dx + c5, y + r, c);
+        for (int dx = 0; dx < 5 * k; ++dx) {
+            const int col = dx / k;
+            if (row[size_t(col)] != '#') continue;
+            if (k > 1 && (col == 0 || col == 4)) {
+                // Round off the outer corners of the caps, and of the node where there are
+                // pixels enough to leave it a swelling.
+                const int ix = col == 0 ? dx % k : k - 1 - dx % k;
+                const int from_top = dy % k, from_foot = k - 1 - dy % k;
+                int iy = k;
+                if (r == 0) iy = from_top;
+                if (r == height - 1) iy = from_foot;
+                if (r == height / 2 && k > 2) iy = std::min(from_top, from_foot);
+                if (ix + iy < k / 2) continue;
+            }
+            const int px = x * k + dx + int(std::lround(shift * k));
+            if (k == 1) {
+                s.Set(x + int(shift) + dx, y + dy, c);
+                continue;
+            }
+            // Finer sizes show the stick round: each stroke is lighter on the side that faces
+            // the hollow of the stem.
+            const int in = dx % k;
+            bool inner = false;
+            if (!cap && col == 1) inner = in == k - 1;
+            if (!cap && col == 3) inner = in == 0;
+            if (r == 0 && col >= 1 && col <= 3) inner = dy % k == k - 1;
+            if (r == height - 1 && col >= 1 && col <= 3) inner = dy % k == 0;
+            s.Set(px, y * k + dy, inner ? Mix(c, kFace, 0.3) : c);
+        }
     }
 }
 
@@ -72,16 +115,31 @@ void DrawBird(Sprite& s) {
         "............RR..RR..........",
     };
     // clang-format on
+    const int k = s.Scale();
+    Mask crown, lines, red, white;
     int y = 3;
     for (std::string_view row : kArt) {
         for (size_t i = 0; i < row.size(); ++i) {
             const int x = 2 + int(i);
-            if (row[i] == 'G') s.Set(x, y, kGreen);
-            if (row[i] == 'R') s.Set(x, y, kRed);
-            if (row[i] == 'W') s.Set(x, y, kWhite);
+            if (k == 1) {
+                if (row[i] == 'G') s.Set(x, y, kGreen);
+                if (row[i] == 'R') s.Set(x, y, kRed);
+                if (row[i] == 'W') s.Set(x, y, kWhite);
+                continue;
+            }
+            if (y <= 12 && (row[i] == 'G' || row[i] == 'W')) crown.Set(x, y);
+            if (y > 12 && row[i] == 'G') lines.Set(x, y);
+            if (row[i] == 'R') red.Set(x, y);
+            if (row[i] == 'W') white.Set(x, y);
         }
         ++y;
     }
+    if (k == 1) return;
+    // Finer: the crown a smooth dome, its dots round, the lines and legs drawn as strokes.
+    s.Paint(SmoothShape(crown, k), kGreen);
+    s.Paint(TracedLines(white, k, 1.1), kWhite);
+    s.Paint(TracedLines(lines, k), kGreen);
+    s.Paint(TracedLines(red, k), kRed);
 }
 
 void DrawTile(Sprite s, int n) {
@@ -147,25 +205,40 @@ void DrawTile(Sprite s, int n) {
     }
 }
 
+// Felt: one colour or the other at random, grain by grain at the screen's own size.
 void DrawFelt(Sprite s) {
     Lcg rng(0xE10);
-    for (int y = 0; y < kCell; ++y)
-        for (int x = 0; x < kCell; ++x)
+    for (int y = 0; y < s.Side(); ++y)
+        for (int x = 0; x < s.Side(); ++x)
             s.Set(x, y, rng.Pick(kFelt));
 }
 
 // The back of a tile: wood grain in vertical stripes, pale at the left to dark at the right,
-// wavering a little down the tile.
+// wavering a little down the tile; at finer sizes the stripes' edges and the fine grain lines
+// are as thin as the screen's pixels.
 void DrawBack(Sprite s) {
     static constexpr QRgb kGrain[] = {Hex(0xE4CFC4), Hex(0xCFA484), Hex(0xAF7A4F), Hex(0x8F5A24)};
+    const int k = s.Scale();
     Lcg rng(0xE13);
     int wobble[kCell];
     for (int& w : wobble)
         w = rng.Below(3) - 1;
-    for (int y = 1; y <= 30; ++y) {
-        for (int x = 1; x <= 30; ++x) {
-            const int pos = std::clamp(x + wobble[(y / 3 + x / 5) % kCell], 1, 30);
-            s.Set(x, y, kGrain[std::min(3, (pos - 1) * 4 / 30)]);
+    for (int y = k; y < 31 * k; ++y) {
+        for (int x = k; x < 31 * k; ++x) {
+            const double u = s.U(x) - 0.5;
+            const int row = y / k, column = x / k;
+            double wave = wobble[(row / 3 + column / 5) % kCell];
+            if (k > 1) {
+                // Finer sizes let the grain sway from one step of its wobble to the next.
+                const double along = (s.U(y) - 0.5) / 3;
+                const int step = int(along);
+                wave += (along - step) * (wobble[(step + 1 + column / 5) % kCell] -
+                                          wobble[(step + column / 5) % kCell]);
+                wave +=
+                    wobble[(step + column / 5) % kCell] - wobble[(row / 3 + column / 5) % kCell];
+            }
+            const double pos = std::clamp(u + wave, 1.0, 30.0);
+            s.Set(x, y, kGrain[std::min(3, int((pos - 1) * 4 / 30))]);
         }
     }
     // Fine darker grain lines.
@@ -174,21 +247,22 @@ void DrawBack(Sprite s) {
             if (rng.Below(5)) {
                 const int xx = x + wobble[(y / 4) % kCell];
                 const int idx = std::min(3, (xx - 1) * 4 / 30 + 1);
-                s.Set(xx, y, kGrain[idx]);
+                for (int dy = 0; dy < k; ++dy)
+                    s.Set(xx * k + k / 2, y * k + dy, kGrain[idx]);
             }
     DrawOutline(s);
 }
 
 }  // namespace
 
-QImage DrawBambooSheet() {
-    QImage sheet = NewSheet();
+QImage DrawBambooSheet(int scale) {
+    QImage sheet = NewSheet(kSprites, scale);
     for (int n = 0; n <= 9; ++n)
-        DrawTile(Sprite(sheet, n), n);
-    DrawFelt(Sprite(sheet, kFloor));
-    Sprite(sheet, kHole).CopyFrom(Sprite(sheet, kFloor));
-    Sprite(sheet, kClue).CopyFrom(Sprite(sheet, 0));
-    DrawBack(Sprite(sheet, kCorner));
+        DrawTile(Sprite(sheet, n, scale), n);
+    DrawFelt(Sprite(sheet, kFloor, scale));
+    Sprite(sheet, kHole, scale).CopyFrom(Sprite(sheet, kFloor, scale));
+    Sprite(sheet, kClue, scale).CopyFrom(Sprite(sheet, 0, scale));
+    DrawBack(Sprite(sheet, kCorner, scale));
     return sheet;
 }
 

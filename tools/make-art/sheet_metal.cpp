@@ -14,53 +14,72 @@ constexpr QRgb kDeep = Hex(0x222222);
 constexpr QRgb kRim = Hex(0x5E5E5E);
 
 void DrawTile(Sprite s, int digit) {
+    const int k = s.Scale();
     s.Fill(kBlack);
-    // Face: horizontal bands two pixels high, light grey at the top to dark grey at the bottom.
-    for (int y = 4; y <= 27; ++y)
-        s.Fill(4, y, 27, y, Mix(Hex(0xAEAEAE), Hex(0x545454), ((y - 4) / 2) / 11.0));
-    Bevel(s, 1, 1, 30, 30, 3, [](Side side, int d) {
+    // Face: horizontal bands two pixels high, light grey at the top to dark grey at the bottom;
+    // a finer screen shows more of them.
+    const int bands = 12 * k;
+    for (int y = 4 * k; y < 28 * k; ++y) {
+        const QRgb c = Mix(Hex(0xAEAEAE), Hex(0x545454), ((y - 4 * k) / 2) / double(bands - 1));
+        for (int x = 4 * k; x < 28 * k; ++x)
+            s.Set(x, y, c);
+    }
+    Bevel(s, 1, 1, 30, 30, 3, [k](Side side, int d) {
         static constexpr QRgb light[] = {Hex(0xE0EBE0), Hex(0xCCD6CC), Hex(0xC2C2C2)};
         static constexpr QRgb right[] = {Hex(0x222222), Hex(0x2C2C2C), Hex(0x403640)};
         static constexpr QRgb bottom[] = {Hex(0x0E0E0E), Hex(0x222222), Hex(0x2C2C2C)};
+        // Each of the three steps is a logical pixel; finer sizes blend between them.
+        const double t = (d + 0.5) / k - 0.5;
         switch (side) {
             case Side::kTop:
             case Side::kLeft:
-                return light[d];
+                return Ramp(light, t);
             case Side::kRight:
-                return right[d];
+                return Ramp(right, t);
             case Side::kBottom:
                 break;
         }
-        return bottom[d];
+        return Ramp(bottom, t);
     });
 
     // The numeral in outline: its edge a light line, with a dark line beside it below and to the
     // right, so the hollow figure stands up from the face.
-    const Mask figure = SegmentDigit(digit, 9, 5, 22, 27, 4);
-    Mask edge;
-    for (int y = 0; y < kCell; ++y)
-        for (int x = 0; x < kCell; ++x)
-            if (figure(x, y) &&
-                (!figure(x - 1, y) || !figure(x + 1, y) || !figure(x, y - 1) || !figure(x, y + 1) ||
-                 !figure(x - 1, y - 1) || !figure(x + 1, y + 1) || !figure(x + 1, y - 1) ||
-                 !figure(x - 1, y + 1)))
-                edge.Set(x, y);
-    const Mask below = edge.Shifted(0, 1).Minus(edge);
-    const Mask right = (edge.Shifted(1, 0) | edge.Shifted(1, 1)).Minus(edge).Minus(below);
+    const Mask figure = SegmentDigit(digit, 9, 5, 22, 27, 4, k);
+    Mask edge(s.Side());
+    for (int y = 0; y < s.Side(); ++y) {
+        for (int x = 0; x < s.Side(); ++x) {
+            if (!figure(x, y)) continue;
+            bool near_outside = false;
+            for (int dy = -k; dy <= k && !near_outside; ++dy)
+                for (int dx = -k; dx <= k && !near_outside; ++dx)
+                    near_outside = !figure(x + dx, y + dy);
+            if (near_outside) edge.Set(x, y);
+        }
+    }
+    const Mask below = Spread(edge, {{0, 1}}, k).Minus(edge);
+    const Mask right = Spread(edge, {{1, 0}, {1, 1}}, k).Minus(edge).Minus(below);
     s.Paint(right, Hex(0x545454));
     s.Paint(below, Hex(0x2C2C2C));
-    s.Paint(edge, kLine);
+    // The line catches the light on its outer side at finer sizes.
+    for (int y = 0; y < s.Side(); ++y) {
+        for (int x = 0; x < s.Side(); ++x) {
+            if (!edge(x, y)) continue;
+            const bool rim = k > 1 && (!figure(x - 1, y) || !figure(x, y - 1) ||
+                                       !figure(x + 1, y) || !figure(x, y + 1));
+            s.Set(x, y, rim ? Hex(0xE0EBE0) : kLine);
+        }
+    }
 }
 
 void DrawFloor(Sprite s) {
     s.Fill(kFloorGrey);
-    s.Frame(2, 2, 29, 29, kDeep, kRim);
+    s.SoftFrame(2, 2, 29, 29, kDeep, kRim, kFloorGrey);
 }
 
 void DrawHole(Sprite s) {
     DrawFloor(s);
-    s.Frame(8, 8, 23, 23, kRim, kDeep);
-    s.Frame(11, 11, 20, 20, kDeep, kRim);
+    s.SoftFrame(8, 8, 23, 23, kRim, kDeep, kFloorGrey);
+    s.SoftFrame(11, 11, 20, 20, kDeep, kRim, kFloorGrey);
 }
 
 void DrawClue(Sprite s) {
@@ -80,19 +99,33 @@ void DrawClue(Sprite s) {
             c = Hex(0x7C867C);
         s.Fill(0, y, 31, y, c);
     }
+    const int k = s.Scale();
     s.Fill(0, 0, 30, 0, Hex(0xEBEBEB));
     s.Fill(0, 1, 0, 30, Hex(0xEBEBEB));
     s.Fill(31, 0, 31, 30, Hex(0x7C7C7C));
     s.Fill(0, 31, 31, 31, Hex(0x545454));
+    // At finer sizes the bevel's inner half softens into the face.
+    for (int d = 1; d < k; ++d) {
+        const double t = 0.5 * d / (k - 1);
+        for (int i = d; i < 31 * k; ++i) {
+            s.Set(i, d, Mix(Hex(0xEBEBEB), s.At(i, k), t));
+            s.Set(d, i, Mix(Hex(0xEBEBEB), s.At(k, i), t));
+        }
+        for (int i = d; i < 32 * k - d; ++i) {
+            s.Set(32 * k - 1 - d, i, Mix(Hex(0x7C7C7C), s.At(31 * k - 1, i), t));
+            s.Set(i, 32 * k - 1 - d, Mix(Hex(0x545454), s.At(i, 31 * k - 1), t));
+        }
+    }
 }
 
 void DrawCorner(Sprite s) {
+    const int k = s.Scale();
     DrawClue(s);
     const QString name = "Tessaly";
     const int width = LettersWidth(name, Lettering::kSmall);
-    const Mask letters = Letters(name, Lettering::kSmall, (kCell - width) / 2, 11);
-    const Mask deep = letters.Shifted(1, 1).Minus(letters);
-    const Mask soft = (letters.Shifted(1, 0) | letters.Shifted(0, 1)).Minus(letters).Minus(deep);
+    const Mask letters = Letters(name, Lettering::kSmall, (kCell - width) / 2, 11, nullptr, k);
+    const Mask deep = Spread(letters, {{1, 1}}, k).Minus(letters);
+    const Mask soft = Spread(letters, {{1, 0}, {0, 1}}, k).Minus(letters).Minus(deep);
     s.Paint(soft, Hex(0x727272));
     s.Paint(deep, Hex(0x545454));
     s.Paint(letters, Hex(0xEBEBEB));
@@ -100,14 +133,14 @@ void DrawCorner(Sprite s) {
 
 }  // namespace
 
-QImage DrawMetalSheet() {
-    QImage sheet = NewSheet();
+QImage DrawMetalSheet(int scale) {
+    QImage sheet = NewSheet(kSprites, scale);
     for (int d = 0; d <= 9; ++d)
-        DrawTile(Sprite(sheet, d), d);
-    DrawFloor(Sprite(sheet, kFloor));
-    DrawHole(Sprite(sheet, kHole));
-    DrawClue(Sprite(sheet, kClue));
-    DrawCorner(Sprite(sheet, kCorner));
+        DrawTile(Sprite(sheet, d, scale), d);
+    DrawFloor(Sprite(sheet, kFloor, scale));
+    DrawHole(Sprite(sheet, kHole, scale));
+    DrawClue(Sprite(sheet, kClue, scale));
+    DrawCorner(Sprite(sheet, kCorner, scale));
     return sheet;
 }
 
