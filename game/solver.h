@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "game/board_state.h"
+#include "game/moves.h"
+
+namespace tessaly {
+
+// The number an arrangement gives each play-area cell, 0 on every other cell. A cell given 0 may
+// stay empty: a Hole counts 0 in its lines, and a solved board fills it with a 0 tile.
+struct Arrangement {
+    Grid<int16_t> Num;
+    bool operator==(const Arrangement&) const = default;
+};
+
+enum class SolveOutcome : uint8_t {
+    Found,     // no arrangement of the board's tiles keeps more of the placed tiles in their cells
+    FellBack,  // the budget ran out first: the dealt answer, which keeps the most it could prove
+    None,      // no arrangement of the board's tiles meets every clue
+    OutOfBudget,  // the budget ran out before any arrangement was found
+};
+
+struct Solution {
+    SolveOutcome Outcome = SolveOutcome::None;
+    Arrangement Cells;  // only when Found or FellBack
+    // The tiles of the play area that stand where the arrangement has another number (or none):
+    // they must move. 0 when the arrangement keeps every placed tile.
+    int16_t Moves = 0;
+    uint64_t Nodes = 0;  // the search steps taken
+
+    bool HasArrangement() const {
+        return Outcome == SolveOutcome::Found || Outcome == SolveOutcome::FellBack;
+    }
+};
+
+// Search steps before the solver gives up: a count, not a clock, so that it ends the same on
+// every machine. An 8 x 8 search that uses all of them takes about 60 ms on a current desktop.
+inline constexpr uint64_t kSolverBudget = 100'000;
+
+// The arrangement of all the board's tiles (those on the play area, those parked outside it and
+// a held one) whose every row and column meets its clue and which keeps as many of the tiles
+// already on the play area in their cells as any can. Where several keep as many, the dealt
+// answer's number is preferred cell by cell, so a board without wrong tiles leads to the dealt
+// answer. When the budget runs out first, the dealt answer is the fall-back, if the board's tiles
+// still include its numbers.
+Solution Solve(const BoardState& s, const std::optional<Arrangement>& known = std::nullopt,
+               uint64_t budget = kSolverBudget);
+
+// Whether the board's tiles can meet every clue at all, wherever they stand now: Found (with one
+// such arrangement), None, or OutOfBudget when the search could not tell.
+Solution FindAnyArrangement(const BoardState& s, uint64_t budget = kSolverBudget);
+
+// One move of a tile, as a lift from one cell and a drop on another.
+struct HintStep {
+    Cell From;
+    Cell To;
+    bool operator==(const HintStep&) const = default;
+};
+
+// The next step towards the arrangement, or none when no tile is held and nothing is left to do.
+// While a play-area tile stands where the arrangement has another number, the step takes the
+// first of them in reading order out to the free Floor cell nearest to it (ties in reading order);
+// only once every placed tile is one the arrangement keeps does a step bring the tile it wants
+// into the first empty cell, in reading order, that it gives a number other than 0, from the
+// outside cell with that number nearest to it. So a step never moves a tile that the arrangement
+// keeps, and steps from a fresh Solve of each board end on a solved board.
+std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a);
+
+// Every tile put where the arrangement has it at once, each one taken from the play area if it
+// stands there on a cell that wants another number, else from outside; the tiles it leaves over go
+// out onto free Floor cells. Ends with CheckBoard, so an arrangement that meets every clue leaves
+// the board solved. Refused (Change::None, the board unchanged) while a tile is held or when the
+// board lacks a tile the arrangement needs.
+Change ApplyArrangement(BoardState& s, const Arrangement& a);
+
+}  // namespace tessaly
