@@ -24,10 +24,14 @@ constexpr int kStrayTile = 100;
 // More moves than any board has tiles: the lines cannot be met whatever moves.
 constexpr int kImpossible = 1000;
 
-// Steps of each local search at most. A step weighs up hundreds of moves; sixteen of them are
-// about as much work as a node of the depth-first search, and are charged as one.
+// Steps of each local search at most, and the share of the budget each may take: the rest is the
+// depth-first search's.
 constexpr uint64_t kRepairSteps = 1000;
-constexpr uint64_t kMovesPerNode = 16;
+constexpr uint64_t kRepairShare = 4;
+// The budget counts work in cells looked at: a node of the depth-first search that fills a cell
+// bounds every open cell, one that decides a placed tile also every line; a move the local
+// search weighs is worth a few cells.
+constexpr uint64_t kCellsPerMove = 4;
 
 using Values = std::array<int, kMaxCells>;
 
@@ -51,9 +55,12 @@ struct Puzzle {
     std::array<int, kNumbers> tiles{};  // every tile of the board, placed, parked or held
     bool answerUsable = false;          // the dealt answer meets every clue with these tiles
 
+    std::array<int, kMaxCells> rowOf{};  // each cell's row and column, kept to spare a division
+    std::array<int, kMaxCells> columnOf{};
+
     int Cells() const { return width * height; }
-    int Row(int i) const { return i / width; }
-    int Column(int i) const { return i % width; }
+    int Row(int i) const { return rowOf[i]; }
+    int Column(int i) const { return columnOf[i]; }
     int Placed() const {
         return static_cast<int>(std::count_if(placed.begin(), placed.begin() + Cells(),
                                               [](int n) { return n != kNoTile; }));
@@ -87,6 +94,10 @@ std::optional<Puzzle> ReadPuzzle(const BoardState& s) {
     Puzzle p;
     p.width = s.AreaX2 - s.AreaX1 + 1;
     p.height = s.AreaY2 - s.AreaY1 + 1;
+    for (int i = 0; i < p.Cells(); ++i) {
+        p.rowOf[i] = i / p.width;
+        p.columnOf[i] = i % p.width;
+    }
     int rows = 0;
     int columns = 0;
     for (int r = 0; r < p.height; ++r) {
@@ -157,6 +168,7 @@ class Budget {
     }
     bool Spent() const { return spent_; }
     uint64_t Used() const { return used_; }
+    uint64_t Limit() const { return limit_; }
 
   private:
     uint64_t limit_;
@@ -195,7 +207,7 @@ enum class Search : uint8_t { Found, None, OutOfBudget };
 class Searcher {
   public:
     Searcher(const Puzzle& p, Budget& budget, const Values& guide)
-        : p_(p), budget_(budget), guide_(guide) {
+        : p_(p), budget_(budget), guide_(guide), cells_(static_cast<uint64_t>(p.Cells())) {
         order_ = FillOrder(p.width, p.height);
     }
 
@@ -345,20 +357,33 @@ class Searcher {
         bool moveFirst = false;  // whether moving it is the likelier choice
     };
 
+    // The undecided placed tiles of one line, by number; a stray one must move whatever happens.
+    struct LineTiles {
+        std::array<int, kNumbers> count{};
+        int tiles = 0;
+        int sum = 0;
+        int strays = 0;
+    };
+
     // In each line, the fewest of its undecided placed tiles whose moving lets the rest fit: the
     // kept ones' sum, between that of the smallest and of the largest that many, must leave a need
     // the line's other open cells can take. Rows and columns each give a bound; the larger holds.
     // The tile to decide next is one of the line that needs the most moves: its largest when the
-    // line is overfull, else its smallest.
+    // line is overfull, else its smallest; with no line in need, the first in fill order.
     LineNeeds Needs() {
         CountMost();
-        std::array<std::array<int, kMaxSide>, kMaxLines> cells{};
-        std::array<size_t, kMaxLines> count{};
-        for (int k = 0; k < p_.Cells(); ++k) {
-            const int i = order_[k];
+        std::array<LineTiles, kMaxLines> lines{};
+        for (int i = 0; i < p_.Cells(); ++i) {
             if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
             for (const int line : {p_.Row(i), p_.height + p_.Column(i)}) {
-                if (count[line] < kMaxSide) cells[line][count[line]++] = i;
+                LineTiles& t = lines[line];
+                if (!IsTileNumber(p_.placed[i])) {
+                    ++t.strays;
+                    continue;
+                }
+                ++t.count[p_.placed[i]];
+                ++t.tiles;
+                t.sum += p_.placed[i];
             }
         }
         int rows = 0;
@@ -370,57 +395,62 @@ class Searcher {
             const bool row = line < p_.height;
             const int left = row ? rowLeft_[line] : columnLeft_[line - p_.height];
             const int open = row ? rowOpen_[line] : columnOpen_[line - p_.height];
-            std::array<int, kMaxSide> tiles{};
-            for (size_t k = 0; k < count[line]; ++k)
-                tiles[k] = p_.placed[cells[line][k]];
-            const auto [moves, over] = LineMoves(tiles, count[line], left, open);
+            bool over = false;
+            const int moves = LineMoves(lines[line], left, open, over);
             if (moves == kImpossible) return {kImpossible, -1, false};
             (row ? rows : columns) += moves;
             if (moves > most) most = moves, neediest = line, overfull = over;
         }
         LineNeeds needs;
         needs.moves = std::max(rows, columns);
-        if (neediest >= 0) {
-            for (size_t k = 0; k < count[neediest]; ++k) {
-                const int i = cells[neediest][k];
-                const int pick = needs.cell;
-                if (pick < 0 ||
-                    (overfull ? p_.placed[i] > p_.placed[pick] : p_.placed[i] < p_.placed[pick]))
-                    needs.cell = i;
+        needs.moveFirst = neediest >= 0;
+        for (int k = 0; k < p_.Cells(); ++k) {
+            const int i = order_[k];
+            if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
+            if (neediest < 0) {
+                needs.cell = i;
+                break;
             }
-            needs.moveFirst = true;
-        } else {
-            for (int line = 0; line < p_.height && needs.cell < 0; ++line) {
-                if (count[line] > 0) needs.cell = cells[line][0];
-            }
+            const bool inLine =
+                neediest < p_.height ? p_.Row(i) == neediest : p_.Column(i) == neediest - p_.height;
+            if (!inLine) continue;
+            const int pick = needs.cell;
+            if (pick < 0 || !IsTileNumber(p_.placed[i]) ||
+                (overfull ? p_.placed[i] > p_.placed[pick] : p_.placed[i] < p_.placed[pick]))
+                needs.cell = i;
+            if (!IsTileNumber(p_.placed[i])) break;
         }
         return needs;
     }
 
     // The fewest of a line's undecided tiles that must move, and whether the line is overfull
-    // with all of them kept.
-    std::pair<int, bool> LineMoves(std::array<int, kMaxSide>& tiles, size_t count, int left,
-                                   int open) const {
-        count = std::min<size_t>(count, kMaxSide);
-        for (size_t k = 1; k < count; ++k) {
-            for (size_t j = k; j > 0 && tiles[j - 1] > tiles[j]; --j)
-                std::swap(tiles[j - 1], tiles[j]);
+    // with all of them kept. Moving the m smallest leaves the largest sum the kept ones can have,
+    // moving the m largest the smallest.
+    int LineMoves(const LineTiles& t, int left, int open, bool& over) const {
+        const int free = open - t.tiles;  // the strays' cells are free: they must move
+        over = t.sum > left - Least(free);
+        int smallestMoved = 0;
+        int largestMoved = 0;
+        std::array<int, kNumbers> low = t.count;
+        std::array<int, kNumbers> high = t.count;
+        int small = 0;
+        int large = kNumbers - 1;
+        for (int moves = 0; moves <= t.tiles; ++moves) {
+            const int cells = free + moves;
+            if (t.sum - smallestMoved >= left - most_[cells] &&
+                t.sum - largestMoved <= left - Least(cells))
+                return t.strays + moves;
+            if (moves == t.tiles) break;
+            while (low[small] == 0)
+                ++small;
+            --low[small];
+            smallestMoved += small;
+            while (high[large] == 0)
+                --large;
+            --high[large];
+            largestMoved += large;
         }
-        std::array<int, kMaxSide + 1> smallest{};
-        std::array<int, kMaxSide + 1> largest{};
-        for (size_t k = 0; k < count; ++k) {
-            smallest[k + 1] = smallest[k] + tiles[k];
-            largest[k + 1] = largest[k] + tiles[count - 1 - k];
-        }
-        const int free = open - static_cast<int>(count);
-        const bool over = smallest[count] > left - Least(free);
-        for (size_t moves = 0; moves <= count; ++moves) {
-            const size_t kept = count - moves;
-            const int cells = free + static_cast<int>(moves);
-            if (largest[kept] >= left - most_[cells] && smallest[kept] <= left - Least(cells))
-                return {static_cast<int>(moves), over};
-        }
-        return {kImpossible, over};
+        return kImpossible;
     }
 
     // Decides whether each placed tile stays or moves, the one the lines need most first, then
@@ -435,13 +465,13 @@ class Searcher {
         --undecided_;
         for (const bool move : {needs.moveFirst, !needs.moveFirst}) {
             if (move) {
-                if (moved == moves_ || !budget_.Spend(1)) continue;
+                if (moved == moves_ || !budget_.Spend(2 * cells_)) continue;
                 unusable_[i] = tile;
                 if (Choose(moved + 1)) return true;
                 unusable_[i] = kNoTile;
             } else {
                 if (!IsTileNumber(tile) || tile > rowLeft_[p_.Row(i)] ||
-                    tile > columnLeft_[p_.Column(i)] || !budget_.Spend(1))
+                    tile > columnLeft_[p_.Column(i)] || !budget_.Spend(2 * cells_))
                     continue;
                 Assign(i, tile);
                 if (Feasible() && Choose(moved)) return true;
@@ -462,7 +492,7 @@ class Searcher {
     }
 
     bool Try(size_t k, int i, int n) {
-        if (n == unusable_[i] || !Unused(n) || !budget_.Spend(1)) return false;
+        if (n == unusable_[i] || !Unused(n) || !budget_.Spend(cells_)) return false;
         Assign(i, n);
         if (Feasible() && Fill(k + 1)) return true;
         Unassign(i);
@@ -487,6 +517,7 @@ class Searcher {
     const Puzzle& p_;
     Budget& budget_;
     const Values guide_;
+    const uint64_t cells_;
     Values order_{};
     std::vector<int> openOrder_;
     int moves_ = 0;
@@ -557,7 +588,8 @@ class Repairer {
     // Searches until an arrangement that meets every clue and moves at most `enough` placed tiles
     // is found, or the steps are spent; true when one meeting every clue was found at all.
     bool Run(int enough) {
-        for (uint64_t k = 0; k < kRepairSteps; ++k) {
+        const uint64_t until = budget_.Used() + budget_.Limit() / kRepairShare;
+        for (uint64_t k = 0; k < kRepairSteps && budget_.Used() < until; ++k) {
             if (misses_ == 0 && moved_ <= enough) break;
             if (budget_.Spent() || !Step()) break;
         }
@@ -698,7 +730,7 @@ class Repairer {
                 consider(i, -1 - n, delta, waitingI);
             }
         }
-        if (!budget_.Spend(weighed / kMovesPerNode + 1) || moveI < 0) return false;
+        if (!budget_.Spend(kCellsPerMove * weighed + 1) || moveI < 0) return false;
 
         const int until = step_ + 2 + static_cast<int>(Random() % 3);
         wait_[moveI] = until;

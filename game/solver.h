@@ -17,7 +17,8 @@ struct Arrangement {
 
 enum class SolveOutcome : uint8_t {
     Found,     // no arrangement of the board's tiles keeps more of the placed tiles in their cells
-    FellBack,  // the budget ran out first: the dealt answer, which keeps the most it could prove
+    FellBack,  // the budget ran out before that was proved: the best arrangement found by then,
+               // at worst the dealt answer
     None,      // no arrangement of the board's tiles meets every clue
     OutOfBudget,  // the budget ran out before any arrangement was found
 };
@@ -28,28 +29,31 @@ struct Solution {
     // The tiles of the play area that stand where the arrangement has another number (or none):
     // they must move. 0 when the arrangement keeps every placed tile.
     int16_t Moves = 0;
-    uint64_t Nodes = 0;  // the search steps taken
+    uint64_t Spent = 0;  // of the budget
 
     bool HasArrangement() const {
         return Outcome == SolveOutcome::Found || Outcome == SolveOutcome::FellBack;
     }
 };
 
-// Search steps before the solver gives up: a count, not a clock, so that it ends the same on
-// every machine. An 8 x 8 search that uses all of them takes about 60 ms on a current desktop.
-inline constexpr uint64_t kSolverBudget = 100'000;
+// The work the solver may do before it gives up, counted in cells looked at, not in time, so
+// that it ends the same way on every machine: about 15 ms on an 8 x 8 board here, and plenty
+// for a board up to 4 x 4 to be solved to the end.
+inline constexpr uint64_t kSolverBudget = 2'000'000;
 
 // The arrangement of all the board's tiles (those on the play area, those parked outside it and
 // a held one) whose every row and column meets its clue and which keeps as many of the tiles
-// already on the play area in their cells as any can. Where several keep as many, the dealt
-// answer's number is preferred cell by cell, so a board without wrong tiles leads to the dealt
-// answer. When the budget runs out first, the dealt answer is the fall-back, if the board's tiles
-// still include its numbers.
+// already on the play area in their cells as any can. The dealt answer, when the board's tiles
+// still include its numbers, is the first candidate and the fall-back; where others keep no more,
+// it stands, so a board without wrong tiles leads to the dealt answer. A known arrangement (the
+// one the last hint followed) that still meets every clue with these tiles is a candidate too,
+// and one that keeps every placed tile ends the search at once: hints that follow it go on
+// following it to the end.
 Solution Solve(const BoardState& s, const std::optional<Arrangement>& known = std::nullopt,
                uint64_t budget = kSolverBudget);
 
 // Whether the board's tiles can meet every clue at all, wherever they stand now: Found (with one
-// such arrangement), None, or OutOfBudget when the search could not tell.
+// such arrangement), None, or OutOfBudget when the search could not tell. For a restored file.
 Solution FindAnyArrangement(const BoardState& s, uint64_t budget = kSolverBudget);
 
 // One move of a tile, as a lift from one cell and a drop on another.
@@ -59,13 +63,14 @@ struct HintStep {
     bool operator==(const HintStep&) const = default;
 };
 
-// The next step towards the arrangement, or none when no tile is held and nothing is left to do.
-// While a play-area tile stands where the arrangement has another number, the step takes the
-// first of them in reading order out to the free Floor cell nearest to it (ties in reading order);
-// only once every placed tile is one the arrangement keeps does a step bring the tile it wants
-// into the first empty cell, in reading order, that it gives a number other than 0, from the
-// outside cell with that number nearest to it. So a step never moves a tile that the arrangement
-// keeps, and steps from a fresh Solve of each board end on a solved board.
+// The next step towards the arrangement; none while a tile is held, on a solved board, or when
+// nothing is left to do. While a play-area tile stands where the arrangement has another number
+// (or none), the step takes the first of them in reading order out to the free Floor cell nearest
+// to it, ties in reading order. Only once the arrangement keeps every placed tile does a step
+// bring a tile in: to the first empty cell, in reading order, that the arrangement gives a number
+// other than 0, from the tile with that number outside the play area nearest to it. So a step
+// never takes away a tile the arrangement keeps, tiles come in only while none is wrong, and
+// hints from a Solve of each board, passed the last arrangement, end on a solved board.
 std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a);
 
 // Every tile put where the arrangement has it at once, each one taken from the play area if it

@@ -321,7 +321,7 @@ TEST(Solve, TellsFoundNoneAndOutOfBudgetApart) {
         ASSERT_TRUE(MeetsBoardInvariants(c.board));
         const Solution solution = Solve(c.board, std::nullopt, c.budget);
         EXPECT_EQ(solution.Outcome, c.outcome);
-        EXPECT_LE(solution.Nodes, c.budget);
+        EXPECT_LE(solution.Spent, c.budget);
         EXPECT_EQ(solution.HasArrangement(),
                   c.outcome == SolveOutcome::Found || c.outcome == SolveOutcome::FellBack);
         if (solution.HasArrangement()) {
@@ -598,8 +598,9 @@ TEST(Solve, EveryDealOfEverySizeAndRangeFromARandomPartialPosition) {
     for (int16_t width = 0; width < 7; ++width) {
         for (int16_t height = 0; height < 7; ++height) {
             const bool small = width <= 2 && height <= 2;  // up to 4 x 4
-            // Beyond 4 x 4 a smaller budget keeps the test quick and tries the fall-back too.
-            const uint64_t budget = small ? kSolverBudget : kSolverBudget / 500;
+            // Beyond 4 x 4, and for the play-throughs, smaller budgets keep the test quick and try
+            // the fall-back too.
+            const uint64_t budget = small ? kSolverBudget : kSolverBudget / 400;
             for (int16_t numbers = 0; numbers < 14; ++numbers) {
                 for (int k = 0; k < 15; ++k, ++deals) {
                     SCOPED_TRACE(::testing::Message() << "deal " << deals);
@@ -610,7 +611,7 @@ TEST(Solve, EveryDealOfEverySizeAndRangeFromARandomPartialPosition) {
                     ASSERT_TRUE(solution.HasArrangement());
                     ASSERT_TRUE(MeetsEveryClue(s, solution.Cells));
                     ASSERT_EQ(solution.Moves, MovedBy(s, solution.Cells));
-                    ASSERT_LE(solution.Nodes, budget);
+                    ASSERT_LE(solution.Spent, budget);
 
                     const std::optional<HintStep> hint = NextHintStep(s, solution.Cells);
                     if (hint && InArea(s, hint->From)) {
@@ -631,7 +632,8 @@ TEST(Solve, EveryDealOfEverySizeAndRangeFromARandomPartialPosition) {
                         ++played;
                         const int placed = PlacedOn(s);
                         BoardState play = s;
-                        ASSERT_NE(PlayHints(play, placed + (width + 2) * (height + 2), budget),
+                        ASSERT_NE(PlayHints(play, placed + (width + 2) * (height + 2),
+                                            small ? budget / 20 : budget),
                                   Rating::None);
                     }
                 }
