@@ -2,7 +2,8 @@
 // the file, then a 0 byte, then the operations: one byte each, some followed by an argument
 // byte. Whatever the file and the play, every board between two operations is one play can
 // reach, the saved game meets the limits, and the file it formats parses back to that game and
-// to the same board.
+// to the same board. On the board play left, the solver's arrangement meets every clue and
+// solves the board when applied, and its hint is a lift and a drop that play can make.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,6 +13,7 @@
 #include "game/board_invariants.h"
 #include "game/game.h"
 #include "game/moves.h"
+#include "game/solver.h"
 #include "save/saved_game.h"
 
 namespace {
@@ -86,6 +88,29 @@ void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
     }
 }
 
+// A small budget: the search is cut short often, and its fall-back is tried as much as its finds.
+constexpr uint64_t kFuzzBudget = 20000;
+
+void CheckSolver(const BoardState& board) {
+    const tessaly::Solution solution = tessaly::Solve(board, std::nullopt, kFuzzBudget);
+    Check(solution.Spent <= kFuzzBudget);
+    const tessaly::Solution any = tessaly::FindAnyArrangement(board, kFuzzBudget);
+    Check(any.Outcome != tessaly::SolveOutcome::None || !solution.HasArrangement());
+    if (!solution.HasArrangement() || board.Held) return;
+
+    BoardState solved = board;
+    if (tessaly::ApplyArrangement(solved, solution.Cells) == tessaly::Change::Checked) {
+        Check(solved.Result != tessaly::Rating::None);
+        Check(tessaly::MeetsBoardInvariants(solved));
+    }
+    if (const auto step = tessaly::NextHintStep(board, solution.Cells)) {
+        BoardState hinted = board;
+        Check(tessaly::Lift(hinted, step->From.X, step->From.Y) != tessaly::Change::None);
+        Check(tessaly::Drop(hinted, step->To.X, step->To.Y) != tessaly::Change::None);
+        Check(tessaly::MeetsBoardInvariants(hinted));
+    }
+}
+
 bool SameBoard(const BoardState& a, const BoardState& b) {
     return a.Kind == b.Kind && a.Num == b.Num && a.Ans == b.Ans && a.AreaX1 == b.AreaX1 &&
            a.AreaY1 == b.AreaY1 && a.AreaX2 == b.AreaX2 && a.AreaY2 == b.AreaY2;
@@ -116,6 +141,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // As the window saves: a held tile back in its cell first, on a copy.
     BoardState board = game.State;
     tessaly::PutBack(board);
+    CheckSolver(board);
     const tessaly::SavedGame out = tessaly::SavedGameOf(board, saved->Left, saved->Top, game.Lists);
     Check(tessaly::MeetsSavedGameLimits(out));
     const std::string text = tessaly::FormatSavedGame(out, random);
