@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <iostream>
 
 #include "platform/qt/desktop.h"

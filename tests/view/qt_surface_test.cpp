@@ -10,8 +10,8 @@
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
+#include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
-#include "platform/tile_sheets.h"
 #include "tests/support/gui_application.h"
 #include "view/board_painting.h"
 #include "view/themes.h"

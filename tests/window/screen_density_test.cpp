@@ -8,8 +8,8 @@
 #include <QTest>
 #include <QWindow>
 
-#include "platform/tile_sheets.h"
-#include "view/tile_sheets.h"
+#include "platform/qt/tile_sheets.h"
+#include "view/themes.h"
 #include "window/main_window.h"
 
 namespace tessaly {
