@@ -2,7 +2,7 @@
 # Under a real window manager (openbox, on Xvfb): ten runs of the built game, each started and
 # closed, leave the saved position as it was; a position saved on a larger screen, or left of
 # and above every screen, comes back with the window on the screen; a visible one comes back
-# exactly as saved.
+# exactly as saved, and once the player moves it from there it stays where it was moved.
 set -euo pipefail
 game=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
@@ -106,7 +106,8 @@ echo "3000,1500 came back at $frame_x,$frame_y and was saved as $(saved_place)"
 # After a restore, the window the player moves stays where it was moved, and is saved there.
 start_placed 200,100 || fail "3000,1500 came back at $frame_x,$frame_y"
 xdotool windowmove --sync "$win" 400 300
-poll 10 frame_moved_from 200,100 || fail "the window could not be moved"
+poll 10 frame_moved_from 200,100 ||
+    fail "moved to 400,300 after its restore, the window is at $frame_x,$frame_y"
 moved=$frame_x,$frame_y
 # Once the game has answered a key (the tile set B, shown) it has seen the move; once openbox
 # has minimised and raised the window again it has seen whatever the game asked of it before.
