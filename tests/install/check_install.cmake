@@ -159,10 +159,18 @@ if(readme AND NOT readme MATCHES "^# Tessaly\n")
     fault("share/doc/tessaly/README.md.gz is not the README")
 endif()
 read_gzip(share/doc/tessaly/changelog.gz changelog)
-if(changelog AND NOT changelog MATCHES "\n## ([0-9.]+) ")
+# The next version's entry may stand above, marked unreleased while it is being made; the newest
+# released one is the build's.
+if(changelog MATCHES "^[^\n]*\n+## ([0-9.]+) \\(unreleased\\)\n")
+    if(NOT CMAKE_MATCH_1 VERSION_GREATER VERSION)
+        fault("the changelog's unreleased version ${CMAKE_MATCH_1} is not newer than ${VERSION}")
+    endif()
+endif()
+string(REGEX REPLACE "\n## [0-9.]+ \\(unreleased\\)\n" "\n" released "${changelog}")
+if(changelog AND NOT released MATCHES "\n## ([0-9.]+) ")
     fault("the changelog names no version")
 elseif(changelog AND NOT CMAKE_MATCH_1 STREQUAL VERSION)
-    fault("the changelog's newest version is ${CMAKE_MATCH_1}, the build is ${VERSION}")
+    fault("the changelog's newest released version is ${CMAKE_MATCH_1}, the build is ${VERSION}")
 endif()
 
 # The copyright file: Debian's machine-readable format, carrying LICENSE word for word.
