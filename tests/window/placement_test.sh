@@ -110,11 +110,14 @@ poll 10 frame_moved_from 200,100 ||
     fail "moved to 400,300 after its restore, the window is at $frame_x,$frame_y"
 moved=$frame_x,$frame_y
 # Once the game has answered a key (the tile set B, shown) it has seen the move; once openbox
-# has minimised and raised the window again it has seen whatever the game asked of it before.
+# has gone to the next desktop and back it has done whatever the game asked of it before.
 xdotool windowactivate --sync "$win" key alt+t Down
 "$tools/screen-check" --wait-board "$win" 1
-xdotool windowminimize --sync "$win"
-xdotool windowactivate --sync "$win"
+on_desktop() { [[ $(xdotool get_desktop) == "$1" ]]; }
+for desktop in 1 0; do
+    xdotool set_desktop "$desktop"
+    poll 10 on_desktop "$desktop" || fail "openbox did not go to desktop $desktop"
+done
 read_frame
 [[ $frame_x,$frame_y == "$moved" ]] || fail "moved to $moved, the window went back to $frame_x,$frame_y"
 close_game

@@ -93,11 +93,11 @@ start_game() {
     games=$((${games:-0} + 1))
     report=$work/exit.$games
     (cd "$work/game" && exec "$tools/report-exit" "$report" "$@" ./tessaly) &
-    launcher[games]=$!
+    local launcher=$!
     poll 10 test -s "$report" || { echo "the game did not start"; return 1; }
     app=$(head -n 1 "$report")
     reports[app]=$report
-    launchers[app]=${launcher[games]}
+    launchers[app]=$launcher
     win=$(game_window "$app")
     [[ -n $win ]] || { echo "the game (pid $app) showed no window"; return 1; }
     "$tools/screen-check" --wait-board "$win" 2>&1
