@@ -1,9 +1,10 @@
 // Restores any file, plays random operations on it, saves and reads the save back. The input is
 // the file, then a 0 byte, then the operations: one byte each, some followed by an argument
 // byte. Whatever the file and the play, every board between two operations is one play can
-// reach, the saved game meets the limits, and the file it formats parses back to that game and
-// to the same board. On the board play left, the solver's arrangement meets every clue and
-// solves the board when applied, and its hint is a lift and a drop that play can make.
+// reach, undo then redo there gives back the very same game, the saved game meets the limits,
+// and the file it formats parses back to that game and to the same board. On the board play
+// left, the solver's arrangement meets every clue and solves the board when applied, and its
+// hint is a lift and a drop that play can make.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -44,10 +45,55 @@ void CellOf(uint8_t byte, int& x, int& y) {
     y = (byte >> 4) - 1;
 }
 
+// The n-th cell of the board that `wanted` accepts, counted row first and round again past the
+// last; false when there is none.
+template <typename Wanted>
+bool NthCell(uint8_t n, Wanted wanted, int& x, int& y) {
+    int count = 0;
+    for (int i = 0; i < tessaly::kBoardCells * tessaly::kBoardCells; ++i)
+        count += wanted(i % tessaly::kBoardCells, i / tessaly::kBoardCells);
+    if (count == 0) return false;
+    for (int i = 0, seen = 0;; ++i) {
+        x = i % tessaly::kBoardCells;
+        y = i / tessaly::kBoardCells;
+        if (wanted(x, y) && seen++ == n % count) return true;
+    }
+}
+
+// The way a player solves: each empty cell of the play area gets a tile from outside that
+// carries its number in the dealt answer, while there is one. A tile in hand is put back first.
+void SolveFromTheAnswer(tessaly::Game& game) {
+    using tessaly::CellKind;
+    BoardState& s = game.State;
+    if (s.Held && game.PutBack() == tessaly::Change::None) return;
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+            if (s.Result != tessaly::Rating::None) return;
+            if (s.Kind(x, y) != CellKind::Hole) continue;
+            int fx = 0;
+            int fy = 0;
+            const auto carries = [&](int cx, int cy) {
+                return s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
+                       s.Num(cx, cy) == s.Ans(x, y);
+            };
+            if (!NthCell(0, carries, fx, fy)) continue;
+            game.Lift(fx, fy);
+            game.Drop(x, y);
+        }
+    }
+}
+
 void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
+    using tessaly::CellKind;
+    const BoardState& s = game.State;
+    const auto isTile = [&](int cx, int cy) { return s.Kind(cx, cy) == CellKind::Tile; };
+    const auto isFree = [&](int cx, int cy) {
+        return s.Kind(cx, cy) == CellKind::Floor || s.Kind(cx, cy) == CellKind::Hole;
+    };
     int x = 0;
     int y = 0;
-    switch (ops.Next() % 9) {
+    // Codes 0 to 8 keep their first meanings, so that the older seeds play as they did.
+    switch (ops.Next() % 12) {
         case 0:
             CellOf(ops.Next(), x, y);
             game.Lift(x, y);
@@ -82,8 +128,19 @@ void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
         case 7:
             game.ChooseTileSet(static_cast<int16_t>(ops.Next() % 5));
             break;
-        default:
+        case 8:
             game.DealIfSolved(random);
+            break;
+        case 9:
+            // A tile picked among those on the board, in the play area or outside it.
+            if (NthCell(ops.Next(), isTile, x, y)) game.Lift(x, y);
+            break;
+        case 10:
+            // Parked on a free cell outside, or dropped into an empty one of the play area.
+            if (NthCell(ops.Next(), isFree, x, y)) game.Drop(x, y);
+            break;
+        default:
+            SolveFromTheAnswer(game);
             break;
     }
 }
@@ -111,6 +168,17 @@ void CheckSolver(const BoardState& board) {
     }
 }
 
+// Undo then redo comes back to the very same game, the rating and every tally as they were; a
+// pair that undoes nothing, or only puts a held tile back, is no such pair.
+void CheckUndoRedo(tessaly::Game& game) {
+    if (game.State.Held || game.UndoSteps() == 0) return;
+    const BoardState board = game.State;
+    const tessaly::Settings lists = game.Lists;
+    Check(game.Undo() != tessaly::Change::None);
+    Check(game.Redo() != tessaly::Change::None);
+    Check(game.State == board && game.Lists == lists);
+}
+
 bool SameBoard(const BoardState& a, const BoardState& b) {
     return a.Kind == b.Kind && a.Num == b.Num && a.Ans == b.Ans && a.AreaX1 == b.AreaX1 &&
            a.AreaY1 == b.AreaY1 && a.AreaX2 == b.AreaX2 && a.AreaY2 == b.AreaY2;
@@ -136,6 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (!ops.Empty()) {
         PlayOne(game, ops, random);
         Check(tessaly::MeetsBoardInvariants(game.State));
+        CheckUndoRedo(game);
     }
 
     // As the window saves: a held tile back in its cell first, on a copy.

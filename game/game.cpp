@@ -23,13 +23,15 @@ Snapshot Game::Now() const {
 }
 
 void Game::Apply(const Snapshot& s) {
+    // The step comes back exactly as it was left, tallies and rating included: checking it again
+    // would solve a board that play had left unsolved (a 0 tile lifted off a solved board) and
+    // tidy away a tile parked beside a board that was solved by its deal.
     const int16_t theme = State.Theme;
     const int16_t tileSet = Lists.TileSet;
     State = s.Board;
     State.Theme = theme;
     Lists = s.Lists;
     Lists.TileSet = tileSet;
-    CheckBoard(State);
 }
 
 void Game::Start(const Settings& lists, RandomSource& random) {

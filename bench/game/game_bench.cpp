@@ -75,7 +75,7 @@ Game PlayedGame(Random& random) {
     return game;
 }
 
-// One undo and one redo of a move: each a whole-state swap and a board check, no painting.
+// One undo and one redo of a move: each a whole-state swap, no painting.
 void BM_UndoRedo8x8(benchmark::State& state) {
     Random random(42);
     Game game = PlayedGame(random);

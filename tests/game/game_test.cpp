@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "tests/support/deals.h"
@@ -11,6 +12,7 @@ namespace {
 
 using enum CellKind;
 using test::OneTwoTwoOneDraws;
+using test::Pick;
 using test::ScriptedRandom;
 
 // A game started on the 2 x 2 deal of rows "1 2" / "2 1", tiles parked on (0..3, 0); later
@@ -130,6 +132,63 @@ TEST_F(GameTest, ATileHeldThroughADealStaysHeldAndUndoesInTwoSteps) {
     EXPECT_EQ(Now(), newBoard) << "the new board as dealt, without the tile";
     ASSERT_EQ(game.Undo(), Change::Checked);
     EXPECT_EQ(Now(), dealt) << "the tile back in its cell on the old board";
+}
+
+// Two states play reaches without a board check, which a check would change: undo then redo
+// must bring each back exactly, not checked again.
+TEST_F(GameTest, UndoThenRedoGivesBackAStateThatNoCheckMade) {
+    // Rows "0 1" and "1 0" of "0-3" in the 2 x 2 area, tiles parked at (0, 0) to (3, 0).
+    const auto zerosAndOnes = [] {
+        return ScriptedRandom({Pick(0, 4), Pick(1, 4), Pick(1, 4), Pick(0, 4),  //
+                               Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
+                               Pick(0, 14), Pick(3, 14), Pick(0, 14)});
+    };
+    // Every answer 0: the deal is solved as it is dealt.
+    const auto allZeros = [] {
+        return ScriptedRandom({Pick(0, 4), Pick(0, 4), Pick(0, 4), Pick(0, 4),  //
+                               Pick(10, 14), Pick(0, 14), Pick(11, 14), Pick(0, 14), Pick(12, 14),
+                               Pick(0, 14), Pick(13, 14), Pick(0, 14)});
+    };
+    const Settings zeroToThree{0, 0, 0, 0};
+    const struct {
+        const char* name;
+        std::function<void()> play;
+    } cases[] = {
+        {"a 0 tile lifted off a solved board and parked: unsolved, every tally 0",
+         [&] {
+             ScriptedRandom script = zerosAndOnes();
+             game.DealWith(zeroToThree, script);
+             Move(1, 0, 7, 6);
+             Move(2, 0, 6, 7);
+             ASSERT_EQ(game.State.Result, Rating::Perfect);
+             ASSERT_EQ(game.State.Kind(6, 6), Tile) << "the solve made the 0 tile";
+             Move(6, 6, 12, 12);
+             ASSERT_EQ(game.State.Result, Rating::None);
+             ASSERT_EQ(game.State.Kind(6, 6), Hole);
+         }},
+        {"a tile carried through a deal that came out solved, then parked beside it",
+         [&] {
+             ASSERT_EQ(game.Lift(0, 0), Change::Checked);
+             ScriptedRandom script = allZeros();
+             game.DealWith(zeroToThree, script);
+             ASSERT_EQ(game.State.Result, Rating::Perfect);
+             ASSERT_EQ(game.Drop(12, 12), Change::Cells);
+             ASSERT_EQ(game.State.Kind(12, 12), Tile);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRandom script = test::OneTwoTwoOneDraws();
+        game.Start(test::kTwoByTwoOneToThree, script);
+        ASSERT_NO_FATAL_FAILURE(c.play());
+        const Snapshot played = Now();
+        ASSERT_EQ(game.Undo(), Change::Checked);
+        EXPECT_NE(Now(), played);
+        ASSERT_EQ(game.Redo(), Change::Checked);
+        EXPECT_EQ(Now(), played) << "rating, tallies and every cell as they were left";
+        EXPECT_EQ(game.State.Result, played.Board.Result);
+        EXPECT_EQ(game.State.Kind(12, 12), Tile) << "the parked tile is still there";
+    }
 }
 
 TEST_F(GameTest, ANewStepDropsWhatWasUndone) {

@@ -62,10 +62,14 @@ TEST(Lift, RefusedWhileHoldingAndOffTheGrids) {
     const BoardState holding = s;
     EXPECT_EQ(Lift(s, 1, 0), Change::None);
     EXPECT_EQ(s, holding);
+    // A tile at the start of row 1, where an index past the end of row 0 would land.
     BoardState fresh = Board();
-    for (const auto& [x, y] : {std::pair{-1, 0}, {0, -1}, {15, 0}, {0, 15}, {-32768, 32767}}) {
-        EXPECT_EQ(Lift(fresh, x, y), Change::None);
-        EXPECT_EQ(fresh, Board());
+    Place(fresh, 0, 1, 4);
+    const BoardState untouched = fresh;
+    for (const auto& [x, y] :
+         {std::pair{-1, 0}, {0, -1}, {14, 0}, {15, 0}, {0, 14}, {0, 15}, {-32768, 32767}}) {
+        EXPECT_EQ(Lift(fresh, x, y), Change::None) << x << "," << y;
+        EXPECT_EQ(fresh, untouched) << x << "," << y;
     }
 }
 
@@ -98,6 +102,8 @@ TEST(Drop, LandsOnlyOnFloorOrHole) {
         {"another tile", 0, 0, Change::None},
         {"left of the board", -1, 3, Change::None},
         {"below the board", 3, 14, Change::None},
+        {"right of the board", 14, 3, Change::None},
+        {"column 15: not the first cell of row 4", 15, 3, Change::None},
         {"far off", 100000, -100000, Change::None},
     };
     for (const auto& c : cases) {

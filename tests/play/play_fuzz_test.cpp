@@ -126,18 +126,10 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
             case 18:
                 ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
                 break;
-            case 19: {
-                // Undo then redo comes back to the very same game.
-                const bool held = s.Held.has_value();
-                const Game before = p.game;
-                if (Undo(p) && !held) {
-                    ASSERT_TRUE(Redo(p)) << "event " << event;
-                    ASSERT_EQ(s, before.State) << "event " << event;
-                    ASSERT_EQ(p.game.Lists, before.Lists) << "event " << event;
-                }
+            case 19:
+                Redo(p);
                 recount = true;
                 break;
-            }
             case 20:
                 Undo(p);
                 recount = true;
@@ -170,6 +162,16 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         }
         ASSERT_EQ(BoardTiles(s) + held, count) << "tiles only move, event " << event;
         ASSERT_NO_FATAL_FAILURE(ExpectInvariants(s)) << "event " << event;
+
+        // Wherever play got to, undo then redo comes back to the very same game.
+        if (!s.Held && p.game.UndoSteps() > 0) {
+            const BoardState board = s;
+            const Settings lists = p.game.Lists;
+            ASSERT_TRUE(Undo(p)) << "event " << event;
+            ASSERT_TRUE(Redo(p)) << "event " << event;
+            ASSERT_EQ(s, board) << "event " << event;
+            ASSERT_EQ(p.game.Lists, lists) << "event " << event;
+        }
     }
 }
 

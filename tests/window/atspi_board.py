@@ -4,7 +4,8 @@ puzzle with keys sent by xdotool, following the focused cell, the changed names 
 description at every step.
 
 Usage: atspi_board.py GAME. GAME is a copy of the built game in a folder of its own, where it
-keeps Tessaly.dat. Runs inside a D-Bus session under an X server (see atspi_test.sh)."""
+keeps Tessaly.dat. Runs inside a D-Bus session under an X server (see atspi_test.sh), with the
+helpers x-input and screen-check in the folder named by TESSALY_TEST_TOOLS."""
 
 import os
 import subprocess
@@ -15,6 +16,7 @@ import pyatspi
 from gi.repository import GLib
 
 GAME = sys.argv[1]
+TOOLS = os.environ["TESSALY_TEST_TOOLS"]  # x-input and screen-check
 SAVED = os.path.join(os.path.dirname(GAME), "Tessaly.dat")
 NUMBERS = ["0-3", "0-4", "0-5", "0-6", "0-7", "0-8", "0-9",
            "1-3", "1-4", "1-5", "1-6", "1-7", "1-8", "1-9"]
@@ -128,29 +130,44 @@ pyatspi.Registry.registerEventListener(
 context = GLib.MainContext.default()
 
 
-def pump(seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not context.iteration(False):
-            time.sleep(0.005)
-
-
 def wait_for(predicate, what, timeout=10.0):
+    """Runs the event loop until predicate() holds; a failure when it has not after timeout s."""
     end = time.monotonic() + timeout
-    while not predicate():
-        if time.monotonic() > end:
-            fail(f"no {what} within {timeout} s; events: {events}")
-        pump(0.02)
+    # The loop wakes every 20 ms even when no event comes, so that the deadline holds.
+    tick = GLib.timeout_add(20, lambda: True)
+    try:
+        while not predicate():
+            if time.monotonic() > end:
+                fail(f"no {what} within {timeout} s; events: {events}")
+            context.iteration(True)
+    finally:
+        GLib.source_remove(tick)
+
+
+def settle(board):
+    """Makes sure every event the game sent before answering a call of ours has been handled.
+
+    The game answers on the connection it sends its events on, in order, and only once it has
+    handled what it was doing: an announcement that does not follow this would never have come."""
+    board.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    while context.pending():
+        context.iteration(False)
 
 
 def start_game():
+    """Starts the game from a known input state and waits until its window shows the board."""
+    check(subprocess.run([os.path.join(TOOLS, "x-input"), "reset"]).returncode == 0,
+          "the input could not be reset")
     env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_ACCESSIBILITY="1",
                QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     game = subprocess.Popen([GAME], env=env)
-    window = subprocess.run(["timeout", "20", "xdotool", "search", "--sync", "--onlyvisible",
-                             "--name", "^Tessaly$"], capture_output=True, text=True)
+    window = subprocess.run(["timeout", "20", "xdotool", "search", "--all", "--sync",
+                             "--onlyvisible", "--pid", str(game.pid), "--name", "^Tessaly$"],
+                            capture_output=True, text=True)
     check(window.returncode == 0, "the game's window did not show")
     window = window.stdout.split()[0]
+    check(subprocess.run([os.path.join(TOOLS, "screen-check"), "--wait-board", window],
+                         stderr=subprocess.STDOUT).returncode == 0, "the window showed no board")
     subprocess.run(["xdotool", "windowfocus", "--sync", window], check=True)
     return game, window
 
@@ -176,15 +193,19 @@ def find_board():
                 return found
         return None
 
-    end = time.monotonic() + 20
-    while time.monotonic() < end:
+    found = None
+
+    def look():
+        nonlocal found
         for app in pyatspi.Registry.getDesktop(0):
             if app is not None and app.name == "Tessaly":
-                board = search(app, 0)
-                if board:
-                    return board
-        pump(0.1)
-    fail('no table "Board" in the accessibility tree')
+                found = search(app, 0)
+                if found:
+                    return True
+        return False
+
+    wait_for(look, 'table "Board" in the accessibility tree', timeout=20)
+    return found
 
 
 def key(name):
@@ -276,7 +297,7 @@ def space_and_follow(change):
     if model.description() != old_description:
         wait_for(lambda: any(e[0].endswith("accessible-description") and e[1] == -1
                              for e in events), "a description change of the board")
-    pump(0.1)  # anything more would be a change announced that did not happen
+    settle(board)  # anything more would be a change announced that did not happen
     announced = [e[1] for e in events if e[0].endswith("accessible-name")]
     check(sorted(set(announced)) == sorted(renamed) and len(announced) == len(renamed),
           f"names announced for {sorted(announced)}, changed for {sorted(renamed)}")
@@ -294,7 +315,7 @@ del events[:]
 key("Tab")
 key("shift+Tab")
 wait_for(lambda: focused_cell() == model.y1 * CELLS + model.x1, "the focus back on the cursor")
-pump(0.2)
+settle(board)
 check(focused_cell() == model.y1 * CELLS + model.x1, "the focus went on past the cursor")
 # A click on the board hides the cursor: the focus is the board's own; the next key brings it
 # back where it was.

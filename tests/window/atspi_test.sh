@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs atspi_board.py against the built game the way a screen reader meets it: a private X
-# server, a D-Bus session with the AT-SPI bus and registry of at-spi2-core, and Debian's Python
-# with pyatspi. Anything missing is a failure, never a skip.
+# server, the test's own D-Bus session (x_session.sh) with the AT-SPI bus and registry of
+# at-spi2-core, and Debian's Python with pyatspi. Anything missing is a failure, never a skip.
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -21,5 +21,5 @@ trap cleanup EXIT
 game_environment
 start_xvfb
 copy_game "$game"
-# dbus-run-session ends the session's bus, and the AT-SPI services it started, with the script.
-dbus-run-session -- "$python" "$here/atspi_board.py" "$work/game/tessaly"
+# The session's bus, and the AT-SPI services it starts, end with the script's dbus-run-session.
+"$python" "$here/atspi_board.py" "$work/game/tessaly"

@@ -1,9 +1,11 @@
 // The keyboard on the real window: real key events, the real surface read back as pixels.
+#include <QtTest/qtestspontaneevent.h>
 #include <gtest/gtest.h>
-
 #include <unistd.h>
+
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
 #include <cmath>
@@ -185,6 +187,48 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     EXPECT_EQ(State().Held, 1);
     EXPECT_EQ(CellOf(Shown(), 0, 0).copy(2, 2, 28, 28), sheets[0].copy(1 * 32 + 2, 2, 28, 28));
     EXPECT_EQ(CellOf(Shown(), 0, 0).pixel(0, 0), qRgb(0xFF, 0x00, 0xFF));
+}
+
+// A key as the keyboard sends it while it is held down: with the repeat flag of its press.
+void SendHeldKey(QWidget* widget, QEvent::Type type, Qt::Key key, bool repeat) {
+    QKeyEvent event(type, key, Qt::NoModifier, key == Qt::Key_Space ? QStringLiteral(" ") : "",
+                    repeat);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(widget, &event);
+}
+
+TEST_F(KeyboardWindow, SpaceHeldDownLiftsOnceAndModifiedKeysLeaveTheCursorAlone) {
+    CursorTo(1, 0);
+    SendHeldKey(board, QEvent::KeyPress, Qt::Key_Space, false);
+    ASSERT_EQ(State().Held, 2);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        SendHeldKey(board, QEvent::KeyRelease, Qt::Key_Space, true);
+        SendHeldKey(board, QEvent::KeyPress, Qt::Key_Space, true);
+        EXPECT_EQ(State().Held, 2) << "repeat " << repeat << " dropped the tile again";
+    }
+    SendHeldKey(board, QEvent::KeyRelease, Qt::Key_Space, false);
+    EXPECT_EQ(State().Held, 2);
+    EXPECT_EQ(State().Kind(1, 0), Floor);
+    Key(Qt::Key_Space);
+    ASSERT_EQ(State().Held, std::nullopt) << "a new press drops it";
+
+    // Arrows, line ends and Space with Ctrl or Alt belong to the window's shortcuts, not the
+    // cursor: it stays on (1, 0), and nothing is lifted.
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    } keys[] = {{Qt::Key_Right, Qt::ControlModifier}, {Qt::Key_Down, Qt::ControlModifier},
+                {Qt::Key_Left, Qt::AltModifier},      {Qt::Key_End, Qt::ControlModifier},
+                {Qt::Key_PageDown, Qt::AltModifier},  {Qt::Key_Space, Qt::ControlModifier}};
+    for (const auto& k : keys) {
+        Key(k.key, k.mods);
+        EXPECT_EQ(Cursor().At, (Cell{1, 0}))
+            << QKeySequence(k.key | k.mods).toString().toStdString();
+        EXPECT_EQ(State().Held, std::nullopt)
+            << QKeySequence(k.key | k.mods).toString().toStdString();
+    }
+    Key(Qt::Key_Right);
+    EXPECT_EQ(Cursor().At, (Cell{2, 0})) << "the plain key still moves it";
 }
 
 // With a folder, so that closing saves the game.

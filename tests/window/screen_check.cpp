@@ -1,52 +1,220 @@
-// Checks a screenshot of the game's window: its inner size, and that the board's 448 x 448
-// pixels start just inside the surface's 2-pixel border, each 32 x 32 block one of the sprites.
+// What the game's window shows, read from its pixels: the sprites of the tile sheets on the
+// board's 14 x 14 cells of 32 x 32 pixels, just inside the surface's 2-pixel border under the
+// 48-pixel settings row.
+//
+//   screen-check SCREENSHOT.png
+//       the window's inner size is 452 x 500 and every one of the 196 cells shows a sprite of
+//       tile set A
+//   screen-check --wait-board WINDOW [SET]
+//       waits until the mapped window shows its board: 150 of the 196 cells or more each a
+//       sprite of one tile set (SET, 0 to 4, when given), whatever a banner covers
+//   screen-check --wait-sprite WINDOW LEFT TOP NUMBER
+//       waits until the 32 x 32 pixels whose top-left corner is (LEFT, TOP) of the board show
+//       tile NUMBER (0 to 9) of any set: a tile in its cell, or a held one where it was drawn
+//
+// A wait gives up after 30 s, saying what the window showed last.
+#include <time.h>
+#include <xcb/xcb.h>
+
 #include <QGuiApplication>
 #include <QImage>
+#include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "platform/qt/tile_sheets.h"
 
-int main(int argc, char* argv[]) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: screen-check SCREENSHOT.png\n");
-        return 2;
+namespace {
+
+using Sheets = std::array<QImage, tessaly::kTileSets>;
+
+constexpr int kCells = 14;
+constexpr int kCell = 32;
+constexpr int kBoardLeft = 2;
+constexpr int kBoardTop = 50;
+constexpr int kClueSprite = 12;  // clue and tally cells carry a number over it
+constexpr int kShownCells = 150;
+constexpr double kWaitSeconds = 30;
+
+// Whether the 32 x 32 block of `shot` at (left, top) is sprite `sprite` of `sheet`; a clue's
+// sprite is compared by its rim only, the number being drawn over it.
+bool ShowsSprite(const QImage& shot, int left, int top, const QImage& sheet, int sprite) {
+    if (left < 0 || top < 0 || left + kCell > shot.width() || top + kCell > shot.height())
+        return false;
+    const bool rimOnly = sprite == kClueSprite;
+    for (int y = 0; y < kCell; ++y) {
+        for (int x = 0; x < kCell; ++x) {
+            if (rimOnly && x > 0 && x < kCell - 1 && y > 0 && y < kCell - 1) continue;
+            if (shot.pixel(left + x, top + y) != sheet.pixel(kCell * sprite + x, y)) return false;
+        }
     }
-    const QImage shot =
-        QImage(QString::fromLocal8Bit(argv[1])).convertToFormat(QImage::Format_RGB32);
-    if (shot.size() != QSize(452, 500)) {
-        std::fprintf(stderr, "window inner size %dx%d, expected 452x500\n", shot.width(),
-                     shot.height());
-        return 1;
-    }
-    const auto sheets = tessaly::LoadTileSheets();
-    const QImage& sheet = sheets[0];
-    int matched = 0;
-    for (int cy = 0; cy < 14; ++cy) {
-        for (int cx = 0; cx < 14; ++cx) {
-            const QImage cell = shot.copy(2 + 32 * cx, 50 + 32 * cy, 32, 32);
-            for (int sprite = 0; sprite < 14; ++sprite) {
-                // Clue and tally cells carry a number over their sprite: compare the rim only.
-                const bool rimOnly = sprite == 12;
-                bool same = true;
-                for (int y = 0; y < 32 && same; ++y) {
-                    for (int x = 0; x < 32 && same; ++x) {
-                        if (rimOnly && x > 0 && x < 31 && y > 0 && y < 31) continue;
-                        same = cell.pixel(x, y) == sheet.pixel(32 * sprite + x, y);
-                    }
-                }
-                if (same) {
-                    ++matched;
+    return true;
+}
+
+// How many of the board's cells show some sprite of `sheet`.
+int CellsShown(const QImage& shot, const QImage& sheet) {
+    int shown = 0;
+    for (int cy = 0; cy < kCells; ++cy) {
+        for (int cx = 0; cx < kCells; ++cx) {
+            for (int sprite = 0; sprite < kCells; ++sprite) {
+                if (ShowsSprite(shot, kBoardLeft + kCell * cx, kBoardTop + kCell * cy, sheet,
+                                sprite)) {
+                    ++shown;
                     break;
                 }
             }
         }
     }
-    if (matched != 196) {
+    return shown;
+}
+
+// The window's inside as the X server has it, or none while it is not viewable.
+std::optional<QImage> Grab(xcb_connection_t* c, xcb_window_t window) {
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    if (!geometry) return std::nullopt;
+    const int width = geometry->width;
+    const int height = geometry->height;
+    const int depth = geometry->depth;
+    std::free(geometry);
+    if (depth != 24 && depth != 32) return std::nullopt;
+    xcb_get_image_reply_t* image = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, 0, 0, static_cast<uint16_t>(width),
+                      static_cast<uint16_t>(height), ~0u),
+        nullptr);
+    if (!image) return std::nullopt;
+    const int bytes = xcb_get_image_data_length(image);
+    std::optional<QImage> shot;
+    if (bytes == width * height * 4) {
+        // 32 bits a pixel, blue first: Qt's RGB32 on a little-endian machine.
+        shot = QImage(xcb_get_image_data(image), width, height, width * 4, QImage::Format_RGB32)
+                   .copy();
+    }
+    std::free(image);
+    return shot;
+}
+
+double Seconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+// Grabs the window until `shows` accepts a picture of it; `describe` tells what the last one
+// showed when the time is up.
+int WaitFor(const char* windowText, const std::function<bool(const QImage&)>& shows,
+            const std::function<std::string(const std::optional<QImage>&)>& describe) {
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(c)) {
+        std::fprintf(stderr, "screen-check: no display\n");
+        return 1;
+    }
+    const auto window = static_cast<xcb_window_t>(std::strtoul(windowText, nullptr, 0));
+    const double end = Seconds() + kWaitSeconds;
+    std::optional<QImage> shot;
+    for (;;) {
+        shot = Grab(c, window);
+        if (shot && shows(*shot)) break;
+        if (Seconds() > end) {
+            std::fprintf(stderr, "screen-check: after %.0f s window %s %s\n", kWaitSeconds,
+                         windowText, describe(shot).c_str());
+            xcb_disconnect(c);
+            return 1;
+        }
+        // A poll with a deadline: a frame is ready in milliseconds, and a grab costs about one.
+        const timespec pause{0, 20'000'000};
+        nanosleep(&pause, nullptr);
+    }
+    xcb_disconnect(c);
+    return 0;
+}
+
+int CheckScreenshot(const char* file, const Sheets& sheets) {
+    const QImage shot = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    if (shot.size() != QSize(452, 500)) {
+        std::fprintf(stderr, "window inner size %dx%d, expected 452x500\n", shot.width(),
+                     shot.height());
+        return 1;
+    }
+    const int matched = CellsShown(shot, sheets[0]);
+    if (matched != kCells * kCells) {
         std::fprintf(stderr, "%d of 196 cells show a sprite of tile set A where expected\n",
                      matched);
         return 1;
     }
     std::printf("window 452x500, board 448x448 at (2, 50): all 196 cells in place\n");
     return 0;
+}
+
+int WaitForBoard(const char* window, std::optional<int> set, const Sheets& sheets) {
+    const auto best = [&](const QImage& shot) {
+        std::pair<int, int> most{0, 0};  // cells, set
+        for (int s = 0; s < tessaly::kTileSets; ++s) {
+            if (set && s != *set) continue;
+            const int shown = CellsShown(shot, sheets[static_cast<size_t>(s)]);
+            if (shown > most.first) most = {shown, s};
+        }
+        return most;
+    };
+    return WaitFor(
+        window, [&](const QImage& shot) { return best(shot).first >= kShownCells; },
+        [&](const std::optional<QImage>& shot) {
+            if (!shot) return std::string("could not be read (not mapped?)");
+            const auto [cells, s] = best(*shot);
+            return "showed " + std::to_string(cells) + " of 196 cells of tile set " +
+                   std::string(1, static_cast<char>('A' + s)) + ": no board";
+        });
+}
+
+int WaitForSprite(const char* window, int left, int top, int number, const Sheets& sheets) {
+    const auto shown = [&](const QImage& shot) {
+        for (const QImage& sheet : sheets) {
+            if (ShowsSprite(shot, kBoardLeft + left, kBoardTop + top, sheet, number)) return true;
+        }
+        return false;
+    };
+    return WaitFor(window, shown, [&](const std::optional<QImage>& shot) {
+        return std::string(shot ? "did not show" : "could not be read, let alone show") + " tile " +
+               std::to_string(number) + " at " + std::to_string(left) + "," + std::to_string(top) +
+               " of the board";
+    });
+}
+
+bool ParseInt(const char* text, int& value) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (*text == '\0' || *end != '\0' || v < -100000 || v > 100000) return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Only the tile sheets are needed of Qt here, never a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const Sheets sheets = tessaly::LoadTileSheets();
+    const std::string mode = argc > 1 ? argv[1] : "";
+    int set = 0;
+    int left = 0;
+    int top = 0;
+    int number = 0;
+    if (argc == 2 && mode[0] != '-') return CheckScreenshot(argv[1], sheets);
+    if (mode == "--wait-board" && argc == 3) return WaitForBoard(argv[2], std::nullopt, sheets);
+    if (mode == "--wait-board" && argc == 4 && ParseInt(argv[3], set) && set >= 0 &&
+        set < tessaly::kTileSets)
+        return WaitForBoard(argv[2], set, sheets);
+    if (mode == "--wait-sprite" && argc == 6 && ParseInt(argv[3], left) && ParseInt(argv[4], top) &&
+        ParseInt(argv[5], number) && number >= 0 && number <= 9)
+        return WaitForSprite(argv[2], left, top, number, sheets);
+    std::fprintf(stderr,
+                 "usage: screen-check SCREENSHOT.png\n"
+                 "       screen-check --wait-board WINDOW [SET]\n"
+                 "       screen-check --wait-sprite WINDOW LEFT TOP NUMBER\n");
+    return 2;
 }

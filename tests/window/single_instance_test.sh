@@ -25,17 +25,16 @@ copy_game "$game"
 
 # Starts a copy in the background; its pid in $started, its window in $window.
 start_copy() {
-    "$work/game/tessaly" 2>>"$work/stderr" &
-    started=$!
+    start_game 2>>"$work/stderr" || fail "a copy did not start"
+    started=$app window=$win
     pids+=("$started")
-    window=$(game_window "$started")
-    [[ -n $window ]] || fail "copy $started showed no window"
 }
 visible_windows() { xdotool search --onlyvisible --name '^Tessaly$' 2>/dev/null | wc -l; }
 close_copy() {  # pid window
     xdotool windowactivate --sync "$2" key Escape
     ended_within "$1" 10 || fail "Escape did not close copy $1"
-    wait "$1" || fail "copy $1 exited with an error"
+    game_ended "$1"
+    [[ $status == 0 ]] || fail "copy $1 exited with status $status"
 }
 # Runs a second copy in the foreground; its exit status in $status, its run time in $ms.
 second_copy() {
@@ -57,8 +56,8 @@ echo "second copy: status $status after $ms ms"
 [[ $status == 0 ]] || fail "the second copy exited with status $status"
 (( ms < 2000 )) || fail "the second copy took $ms ms"
 kill -0 "$first" 2>/dev/null || fail "the first copy is gone"
-for _ in $(seq 50); do [[ $(visible_windows) == 1 ]] && break; sleep 0.1; done
-[[ $(visible_windows) == 1 ]] || fail "the first window was not brought back"
+one_window_shown() { [[ $(visible_windows) == 1 ]]; }
+poll 5 one_window_shown || fail "the first window was not brought back"
 [[ $(xdotool getactivewindow) == "$first_window" ]] || fail "the first window is not active"
 [[ ! -e $saved ]] || fail "the second copy wrote a game"
 [[ -z $(ls -A "$work/state" 2>/dev/null) ]] || fail "the second copy made files in the state folder"
@@ -70,7 +69,7 @@ echo "two copies: the second raised the first and left; the first's game was sav
 # A copy killed outright leaves its lock to the kernel, which lets go of it.
 start_copy
 kill -KILL "$started"
-wait "$started" 2>/dev/null || true
+game_ended "$started"
 start_copy
 next=$started
 close_copy "$next" "$window"

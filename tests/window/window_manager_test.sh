@@ -18,14 +18,10 @@ export XDG_CONFIG_HOME=$work/config
 start_xvfb
 start_openbox
 copy_game "$game"
-"$work/game/tessaly" &
-app=$!
-win=$(game_window)
+start_game
 # Openbox sets the allowed actions once it manages the window.
-for _ in $(seq 100); do
-    xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE && break
-    sleep 0.1
-done
+allows_closing() { xprop -id "$win" _NET_WM_ALLOWED_ACTIONS | grep -q CLOSE; }
+poll 10 allows_closing || { echo "openbox never listed the window's actions"; exit 1; }
 
 failures=0
 fail() {

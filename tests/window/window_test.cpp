@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -167,13 +168,19 @@ TEST_F(WindowTest, ADealWhileATileIsHeldLeavesItHeld) {
     EXPECT_EQ(State().AreaX1, 5);
 }
 
-TEST_F(WindowTest, EnterDealsWhereverTheFocusIs) {
-    for (QWidget* focus :
-         {static_cast<QWidget*>(Board()), static_cast<QWidget*>(List("numbersList"))}) {
-        DealOneTwoTwoOne();
-        focus->setFocus();
-        QTest::keyClick(focus, Qt::Key_Return);
-        EXPECT_EQ(State().AreaX1, 5) << "a 3 x 3 deal from the lists";
+TEST_F(WindowTest, EnterAndKeypadEnterDealWhereverTheFocusIs) {
+    const std::pair<Qt::Key, Qt::KeyboardModifiers> enters[] = {
+        {Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const auto& [key, mods] : enters) {
+        for (QWidget* focus :
+             {static_cast<QWidget*>(Board()), static_cast<QWidget*>(List("numbersList"))}) {
+            DealOneTwoTwoOne();
+            focus->setFocus();
+            QTest::keyClick(focus, key, mods);
+            EXPECT_EQ(State().AreaX1, 5)
+                << "a 3 x 3 deal from the lists, by " << QKeySequence(key).toString().toStdString()
+                << " on " << focus->objectName().toStdString();
+        }
     }
 }
 
@@ -429,6 +436,9 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
     QTest::mousePress(Find(*window, "boardView"), Qt::LeftButton, {},
                       QPoint(home.X * 32 + 16, home.Y * 32 + 16) + inset);
     ASSERT_EQ(s.Held, number);
+    // Moved by the player: the save keeps the window's last place, not the one it started at.
+    window->move(130, 70);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(130, 70); }));
 
     window->SaveCopy();
     EXPECT_EQ(s.Held, number) << "play goes on with the tile in hand";
@@ -436,6 +446,9 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
     ASSERT_TRUE(saved.has_value());
     EXPECT_EQ(saved->Kind(home.X, home.Y), static_cast<int16_t>(Tile));
     EXPECT_EQ(saved->Num(home.X, home.Y), number);
+    const int twips = qRound(1440.0 / window->screen()->logicalDotsPerInchX());
+    EXPECT_EQ(saved->Left, 130 * twips);
+    EXPECT_EQ(saved->Top, 70 * twips);
 
     // A process that exits before its window has loaded a game leaves the file alone.
     const auto before = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);

@@ -1,6 +1,31 @@
-# Shared by the X tests, sourced: a private X server and window manager, the game's window, its
-# saved file. The caller's own folder is $work; its cleanup trap ends its own games, then calls
-# end_session.
+# Shared by the X tests, sourced: a D-Bus session of the test's own, a private X server and
+# window manager, the game started from a known input state, its window, its end, the saved file.
+# The caller's own folder is $work; its cleanup trap ends its own games, then calls end_session.
+# The helpers come from the folder named by TESSALY_TEST_TOOLS (the tests' build folder, which
+# ctest passes): x-input, report-exit and screen-check.
+
+# The test runs in a D-Bus session of its own, whatever the machine has: a desktop's session bus
+# or none at all, where Qt would start dbus-launch, whose window keeps the X server from ever
+# resetting. Sourcing this file starts the script again inside dbus-run-session, once.
+if [[ -z ${TESSALY_TEST_BUS:-} ]]; then
+    command -v dbus-run-session >/dev/null || { echo "missing: dbus-run-session (dbus-bin)"; exit 1; }
+    export TESSALY_TEST_BUS=own
+    exec dbus-run-session -- bash "$0" "$@"
+fi
+
+tools=${TESSALY_TEST_TOOLS:-}
+for tool in x-input report-exit screen-check; do
+    [[ -x $tools/$tool ]] || { echo "missing: $tools/$tool (set TESSALY_TEST_TOOLS)"; exit 1; }
+done
+
+# Runs the command every tenth of a second until it succeeds, for at most $1 seconds; false if
+# it never did.
+poll() {
+    local tenths=$(($1 * 10)) tenth
+    shift
+    for ((tenth = 0; tenth < tenths; tenth++)); do "$@" && return 0; sleep 0.1; done
+    "$@"
+}
 
 # The environment the game runs in, kept inside $work; run once $work exists.
 game_environment() {
@@ -19,16 +44,20 @@ end_process() {
 }
 
 # Starts Xvfb on a display it picks itself (parallel runs never collide), screen $1 (by default
-# 1280x1024x24); sets DISPLAY and xvfb.
+# 1280x1024x24); sets DISPLAY and xvfb. The server never resets when its last client leaves, on
+# every machine alike: what one game leaves behind (a button held down) the next one meets, and
+# start_game clears.
 start_xvfb() {
-    local file=$work/display.$RANDOM
-    exec 3>"$file"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+    local fifo=$work/display.$RANDOM
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" \
+        >/dev/null 2>&1 &
     xvfb=$!
-    exec 3>&-
-    for _ in $(seq 100); do [[ -s $file ]] && break; sleep 0.1; done
-    [[ -s $file ]] || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=:$(head -n 1 "$file")
+    local display=''
+    read -r -t 20 display <"$fifo" || true
+    rm -f "$fifo"
+    [[ -n $display ]] || { echo "Xvfb did not start"; return 1; }
+    export DISPLAY=:$display
 }
 
 stop_xvfb() {
@@ -41,8 +70,7 @@ stop_xvfb() {
 start_openbox() {
     openbox --sm-disable >"$work/openbox.log" 2>&1 &
     wm=$!
-    for _ in $(seq 100); do openbox_answers && return 0; sleep 0.1; done
-    openbox_answers || { echo "openbox did not start"; return 1; }
+    poll 10 openbox_answers || { echo "openbox did not start"; return 1; }
 }
 
 openbox_answers() {
@@ -55,6 +83,37 @@ stop_openbox() {
     wm=''
 }
 
+# Starts the game copy of copy_game from its own folder, first bringing the input to a known
+# state: every button and key up, the pointer parked in the screen's corner. Any arguments come
+# before the game on its command line, each exec'ing the next (env, nohup, prlimit). Waits until
+# its window is mapped and shows the board; sets app (the game's pid) and win (its window). What
+# goes wrong here is said on stdout: stderr is the game's, which the caller may send to a file.
+start_game() {
+    "$tools/x-input" reset 2>&1 || return 1
+    games=$((${games:-0} + 1))
+    report=$work/exit.$games
+    (cd "$work/game" && exec "$tools/report-exit" "$report" "$@" ./tessaly) &
+    local launcher=$!
+    poll 10 test -s "$report" || { echo "the game did not start"; return 1; }
+    app=$(head -n 1 "$report")
+    reports[app]=$report
+    launchers[app]=$launcher
+    win=$(game_window "$app")
+    [[ -n $win ]] || { echo "the game (pid $app) showed no window"; return 1; }
+    "$tools/screen-check" --wait-board "$win" 2>&1
+}
+
+# Waits for game $1 of start_game to end and sets status as `wait` gives it (128 + N for signal
+# N) and core to "core" when the kernel dumped one, else "no-core"; false when it never started.
+game_ended() {
+    local launcher=${launchers[$1]:-}
+    [[ -n $launcher ]] || return 1
+    status=0
+    wait "$launcher" || status=$?
+    core=$(sed -n 2p "${reports[$1]}" | cut -d' ' -f3)
+    core=${core:-no-core}
+}
+
 # The id of the game's mapped window, of process $1 when given, waiting up to 20 s for it.
 game_window() {
     if [[ -n ${1:-} ]]; then
@@ -63,6 +122,11 @@ game_window() {
     else
         timeout 20 xdotool search --sync --onlyvisible --name '^Tessaly$' | head -n 1
     fi
+}
+
+# Waits until the board's 32 x 32 pixels at (left $2, top $3) show tile $4 in window $1.
+board_shows_tile() {
+    "$tools/screen-check" --wait-sprite "$@"
 }
 
 # Ends openbox and Xvfb, those that are still running, and removes $work.
@@ -80,11 +144,13 @@ copy_game() {
     saved=$work/game/Tessaly.dat
 }
 
+is_gone() {
+    ! kill -0 "$1" 2>/dev/null
+}
+
 # Waits up to $2 seconds for process $1 to end; false if it is still there.
 ended_within() {
-    local tenths=$(($2 * 10))
-    for _ in $(seq "$tenths"); do kill -0 "$1" 2>/dev/null || return 0; sleep 0.1; done
-    ! kill -0 "$1" 2>/dev/null
+    poll "$2" is_gone "$1"
 }
 
 # Line $2 of the saved file $1, without its CR LF.
