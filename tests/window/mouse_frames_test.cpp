@@ -14,12 +14,12 @@
 #include <string>
 
 #include "game/puzzle.h"
-#include "platform/qt_surface.h"
-#include "platform/tile_sheets.h"
+#include "platform/qt/qt_surface.h"
+#include "platform/qt/tile_sheets.h"
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"
 #include "view/board_painting.h"
-#include "view/tile_sheets.h"
+#include "view/themes.h"
 #include "window/main_window.h"
 
 namespace tessaly {
