@@ -30,7 +30,6 @@ class HintWindow : public test::StartedWindow {
         Play& play = window.CurrentPlay();
         play.game.Start(test::kTwoByTwoOneToThree, script);
         RepaintBoard(play);
-        test::Find<QWidget>(window, "boardView")->update();
     }
 
     Play& CurrentPlay() { return window.CurrentPlay(); }
@@ -49,28 +48,28 @@ class HintWindow : public test::StartedWindow {
     // The ways a tile can be in hand when a key comes, and none.
     struct Holding {
         const char* name;
+        bool held;
         std::function<void()> hold;
     };
     std::vector<Holding> Holdings() {
         return {
-            {"no tile held", [] {}},
-            {"a tile lifted and carried by the keys",
+            {"no tile held", false, [] {}},
+            {"a tile lifted and carried by the keys", true,
              [&] {
                  CursorTo(1, 0);
                  Key(Qt::Key_Space);
                  Key(Qt::Key_Down);
              }},
-            {"a tile lifted by the mouse and dragged",
+            {"a tile lifted by the mouse and dragged", true,
              [&] {
                  mouse.Press(test::BoardMouse::Centre(2, 0));
                  mouse.Move(test::BoardMouse::Centre(9, 9));
              }},
         };
     }
-    // Plays `hold`, then checks that a tile is held when it should be.
     void Hold(const Holding& h) {
         h.hold();
-        ASSERT_EQ(State().Held.has_value(), std::string(h.name) != "no tile held");
+        ASSERT_EQ(State().Held.has_value(), h.held);
     }
 
     // The board as the player sees it: the 448 x 448 pixels inside its border.
