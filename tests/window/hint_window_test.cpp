@@ -205,6 +205,15 @@ TEST_F(HintWindow, EscapeOnTheQuestionLeavesTheGameAsItWas) {
     EXPECT_EQ(State().Kind(1, 0), Tile) << "and the keys go on where they were";
 }
 
+TEST_F(HintWindow, AQuestionStillOpenWhenTheGameEndsSolvesNothing) {
+    const BoardState dealt = State();
+    const QPointer<QMessageBox> question = AskToSolve();
+    ASSERT_NE(question, nullptr);
+    window.Unload(SaveFailureReport::ToStderr);  // as a signal or the session's end does
+    Answer(question, Qt::Key_Return);
+    EXPECT_EQ(State(), dealt) << "the game as it was when it ended";
+}
+
 TEST_F(HintWindow, OnASolvedBoardNeitherKeyDoesAnything) {
     for (const auto& [fx, tx, ty] : {std::tuple{0, 6, 6}, {1, 7, 6}, {2, 6, 7}, {3, 7, 7}})
         mouse.Drag(fx, 0, tx, ty);
