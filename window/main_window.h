@@ -28,8 +28,8 @@ struct GameFiles {
 
 // The one window, which assembles the game: the settings row above the board, the actions of
 // the window's keys (KeyActions), and the game kept between runs. Tests find its parts by object
-// name: the settings row's controls, boardView, and the actions startAction, endAction,
-// undoAction, redoAction and helpAction.
+// name: the settings row's controls, boardView, the actions startAction, endAction, undoAction,
+// redoAction, hintAction, solveAction and helpAction, and Solve's question, solveQuestion.
 class MainWindow final : public QWidget {
   public:
     explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
@@ -66,6 +66,8 @@ class MainWindow final : public QWidget {
   private:
     void MakeActions();
     void Trigger(WindowAction action);
+    // Solve, once the player says yes to the question; no question on a solved board.
+    void AskToSolve();
     void Choose(SettingsList list, int16_t position);
     // After every operation: what it drew, to the screen; undo and redo as they now stand.
     void Shown();
