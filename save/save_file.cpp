@@ -434,10 +434,15 @@ bool Before(const timespec& a, const timespec& b) {
 // running copy plays. One that stays, dated as new or newer (a clock set back, a copy from
 // elsewhere), dates the new save past it, so that the game the player last saved is the newest.
 void RetireOtherCopies(const fs::path& saved, const SavePaths& paths) {
+    struct stat now {};
+    if (::stat(saved.c_str(), &now) != 0) return;
     for (const fs::path& other : paths.ReadOrder) {
         if (other == saved) continue;
         struct stat st {};
-        if (::lstat(other.c_str(), &st) != 0) continue;
+        struct stat kept {};
+        if (::lstat(other.c_str(), &st) != 0 || ::stat(other.c_str(), &kept) != 0) continue;
+        // A link led the save onto the other path's very file: that is the game just saved.
+        if (kept.st_dev == now.st_dev && kept.st_ino == now.st_ino) continue;
         // Only a game: a file that does not read as one is not this save's to remove.
         const Reading reading = ReadSaved(other, kMaxSavedGameBytes);
         if (reading.outcome != Reading::Read || !ParseSavedGame(reading.text)) continue;
@@ -447,12 +452,7 @@ void RetireOtherCopies(const fs::path& saved, const SavePaths& paths) {
             (played || MomentaryLock(other).Free()) && ::unlink(other.c_str()) == 0) {
             continue;
         }
-        struct stat kept {};
-        struct stat now {};
-        if (::stat(other.c_str(), &kept) != 0 || ::stat(saved.c_str(), &now) != 0 ||
-            Before(kept.st_mtim, now.st_mtim)) {
-            continue;
-        }
+        if (Before(kept.st_mtim, now.st_mtim)) continue;
         const timespec times[2] = {{0, UTIME_OMIT}, {kept.st_mtim.tv_sec + 1, 0}};
         ::utimensat(AT_FDCWD, saved.c_str(), times, 0);
     }
