@@ -31,14 +31,17 @@ fail() {
     failures=$((failures + 1))
 }
 
-# Plays once: starts the game (any arguments come before it), moves the width list one down,
-# closes with Escape and checks that it ended with status 0. Its stderr is in $work/stderr.
+# Plays once: starts the game (any arguments come before it), runs $meanwhile, moves the width
+# list one down, closes with Escape and checks that it ended with status 0. Its stderr is in
+# $work/stderr.
+meanwhile=:
 play_once() {
     : >"$work/stderr"
     if ! start_game "$@" 2>"$work/stderr"; then
         fail "the game did not start: $(cat "$work/stderr")"
         return 1
     fi
+    $meanwhile
     xdotool windowactivate --sync "$win" key alt+w Down Escape
     if ! ended_within "$app" 20; then
         fail "Escape did not end the game"
@@ -168,17 +171,19 @@ case_save_the_player_cannot_read() {
         fail "the player's game was not saved in their state folder"
 }
 
-# The game in a folder everyone may write in (1777); another user makes Tessaly.dat a link to a
-# file of the player's before the player plays.
+# The game in a folder everyone may write in (1777); while the player plays, another user makes
+# Tessaly.dat a link to a file of the player's.
+plant_link() { setpriv --reuid=64201 --regid=64201 --clear-groups ln -s "$notes" "$saved"; }
 case_another_users_link_in_a_shared_folder() {
     needs_root || return 0
     chmod 1777 "$work/game"
     as_user 64200
-    local player=("${as[@]}") notes=$work/user-64200/notes
+    notes=$work/user-64200/notes
     echo "the player's own" >"$notes"
     chown 64200:64200 "$notes"
-    setpriv --reuid=64201 --regid=64201 --clear-groups ln -s "$notes" "$saved"
-    play_once "${player[@]}"
+    meanwhile=plant_link
+    play_once "${as[@]}"
+    meanwhile=:
     chmod 0755 "$work/game"
     [[ $(cat "$notes") == "the player's own" ]] || fail "the game was written through the link"
     [[ -L $saved && $(stat -c %u "$saved") == 64201 ]] || fail "the other user's link was changed"
