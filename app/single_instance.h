@@ -30,9 +30,6 @@ class SingleInstance final : public QObject {
     // From now on a later copy's request shows this window normal, raised and active.
     void RaiseOnRequest(QWidget* window) { window_ = window; }
 
-    // The connections to the socket being served now; never more than a few.
-    int Clients() const { return clients_; }
-
   private:
     void Listen();
     void Accept();
