@@ -114,6 +114,12 @@ TEST_F(HolderTest, ServesAFewAtATimeAndDropsTheIdleAndTheMalformed) {
 // With no descriptor left for a new connection, the holder waits instead of spinning on the
 // readable socket, and serves the connection once there is room again.
 TEST_F(HolderTest, AnAcceptWithoutDescriptorsPausesAndTriesAgain) {
+    // Four idle clients fill every place, so the holder has paused and resumed its notifier once
+    // before: UBSan checks the first call on an object through /proc/self/maps, which it could
+    // not open with no descriptor left.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_GE(Connect(), 0);
+    ASSERT_EQ(Reply(clients_.back(), 5000), "closed");
     const int asking = Connect();
     ASSERT_GE(asking, 0);
     Send(asking, "raise\n");
