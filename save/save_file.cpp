@@ -30,7 +30,7 @@ std::error_code LastError() {
 }
 
 // Why the game leaves a path alone that it could technically write.
-enum class LeftAlone { ForeignLink = 1, NotAFile };
+enum class LeftAlone { ForeignLink = 1, NotAFile, PlayedElsewhere };
 
 class LeftAloneCategory final : public std::error_category {
   public:
@@ -41,6 +41,8 @@ class LeftAloneCategory final : public std::error_category {
                 return "a link another user made in a folder others may write; not followed";
             case LeftAlone::NotAFile:
                 return "not a plain file (a FIFO, a device or a socket); left as it is";
+            case LeftAlone::PlayedElsewhere:
+                return "another copy of the game is playing it";
         }
         return "left alone";
     }
@@ -493,7 +495,7 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
             std::optional<MomentaryLock> lock;
             if (!ec && !played) {
                 lock.emplace(*file);
-                if (!lock->Free()) ec = std::make_error_code(std::errc::device_or_resource_busy);
+                if (!lock->Free()) ec = Error(LeftAlone::PlayedElsewhere);
             }
             if (!ec) ec = WriteFileAtomically(*file, text);
             if (!ec) {
@@ -502,10 +504,7 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
                 return outcome;
             }
             if (!outcome.Reason.empty()) outcome.Reason += '\n';
-            outcome.Reason += file->string() + ": " +
-                              (ec == std::errc::device_or_resource_busy
-                                   ? std::string("another copy of the game is playing it")
-                                   : ec.message());
+            outcome.Reason += file->string() + ": " + ec.message();
         }
     } catch (...) {
         outcome.SavedTo.reset();
