@@ -207,7 +207,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::Unload(SaveFailureReport report) {
-    if (unloaded_) return;
+    if (unloaded_) {
+        // The close is still asking about its save: the session's end settles it.
+        if (report == SaveFailureReport::ToStderr) saving_.SaveAtEnd(random_, savePaths_);
+        return;
+    }
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
@@ -222,7 +226,10 @@ void MainWindow::SaveCopy() {
 }
 
 void MainWindow::SaveBeforeExit() {
-    if (unloaded_) return;
+    if (unloaded_) {
+        saving_.SaveAtEnd(random_, savePaths_);
+        return;
+    }
     unloaded_ = true;
     SaveCopy();
 }
@@ -266,7 +273,7 @@ bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureRep
     if (files_.ProgramFolder.empty() || !loaded_) return false;
     const SavedGame game =
         SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
-    return SaveReportingFailure(game, random_, savePaths_, report, this);
+    return saving_.Save(game, random_, savePaths_, report, this);
 }
 
 }  // namespace tessaly

@@ -38,10 +38,11 @@ class MainWindow final : public QWidget {
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
 
-    // Every way the game ends comes here, once: a held tile goes back, a minimised window is
-    // restored, and the game is saved. The window's own close asks the player about a failed
-    // save; a signal or the window destroyed from outside writes the reason to stderr, since
-    // nobody is there to answer a question.
+    // Every way the game ends comes here: a held tile goes back, a minimised window is
+    // restored, and the game is saved, once. The window's own close asks the player about a
+    // failed save; a signal or the window destroyed from outside writes the reason to stderr,
+    // since nobody is there to answer a question. One of those while the question is open tries
+    // that save once more before the session ends.
     void Unload(SaveFailureReport report);
     // Saves the game as it stands; when no folder takes it, asks the player to retry or discard,
     // or writes the reason to stderr. True when the game was saved.
@@ -50,7 +51,8 @@ class MainWindow final : public QWidget {
     // known place, and goes on playing: for the desktop session's request to save.
     void SaveCopy();
     // The process is exiting under the game (the display is gone): saves what the game last knew,
-    // once, touching no widget and no display.
+    // once, touching no widget and no display; with the question about a failed save open, the
+    // game it asks about.
     void SaveBeforeExit();
 
     Play& CurrentPlay() { return play_; }
@@ -90,6 +92,7 @@ class MainWindow final : public QWidget {
     Play play_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    SaveWithRetry saving_;
     // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
