@@ -8,6 +8,11 @@
 # are each left alone or cleaned as they should be. The cases with other users need root, to
 # become two unprivileged users with setpriv.
 set -euo pipefail
+# A developer who is not root gets root for them from sudo when it asks no password; otherwise
+# those cases fail, saying why.
+if [[ $(id -u) != 0 ]] && command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+    exec sudo -n --preserve-env "$0" "$@"
+fi
 game=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
 work=$(mktemp -d)
