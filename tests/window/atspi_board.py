@@ -130,15 +130,16 @@ pyatspi.Registry.registerEventListener(
 context = GLib.MainContext.default()
 
 
-def wait_for(predicate, what, timeout=10.0):
-    """Runs the event loop until predicate() holds; a failure when it has not after timeout s."""
+def wait_for(predicate, what, timeout=10.0, seen=lambda: f"events: {events}"):
+    """Runs the event loop until predicate() holds; a failure, telling what was seen, when it has
+    not after timeout s."""
     end = time.monotonic() + timeout
     # The loop wakes every 20 ms even when no event comes, so that the deadline holds.
     tick = GLib.timeout_add(20, lambda: True)
     try:
         while not predicate():
             if time.monotonic() > end:
-                fail(f"no {what} within {timeout} s; events: {events}")
+                fail(f"no {what} within {timeout} s; {seen()}")
             context.iteration(True)
     finally:
         GLib.source_remove(tick)
@@ -204,7 +205,13 @@ def find_board():
                     return True
         return False
 
-    wait_for(look, 'table "Board" in the accessibility tree', timeout=20)
+    def apps():
+        return "applications: " + ", ".join(
+            f"{app.name!r} (pid {app.get_process_id()}, {app.childCount} children)"
+            for app in pyatspi.Registry.getDesktop(0) if app is not None)
+
+    wait_for(look, 'table "Board" in the accessibility tree', timeout=20,
+             seen=lambda: f"{apps()}; events: {events}")
     return found
 
 
