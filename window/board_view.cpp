@@ -60,9 +60,9 @@ void BoardView::PresentDrawn() {
         update(drawn.translated(inner));
 }
 
-void BoardView::ShowChanges() {
+void BoardView::ShowChanges(Operation operation) {
     PresentDrawn();
-    accessibility_.Announce();
+    accessibility_.Announce(operation);
     if (shown) shown();
 }
 
@@ -117,8 +117,11 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Holding Space down lifts or drops once, not on every repeat.
-    if (!(*key == BoardKey::Space && event->isAutoRepeat())) BoardKeyPress(play_, *key);
-    ShowChanges();
+    if (*key == BoardKey::Space && event->isAutoRepeat()) return;
+    // A Space that only shows the cursor neither lifts nor drops.
+    const bool acts = *key == BoardKey::Space && play_.cursor.Visible();
+    BoardKeyPress(play_, *key);
+    ShowChanges(acts ? Operation::Space : Operation::Other);
 }
 
 void BoardView::focusInEvent(QFocusEvent* event) {

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -12,6 +13,7 @@
 #include "platform/qt/tile_sheets.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
+#include "window/speech.h"
 
 namespace tessaly {
 
@@ -45,12 +47,13 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     settingsRow_->move((width() - SettingsRow::kWidth) / 2, 0);
     boardView_ = new BoardView(play_, *surface_, this);
     boardView_->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
+    boardView_->SpeakThrough(new Speech(this));
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
     connect(settingsRow_->StartButton(), &QPushButton::clicked, this, [this] {
         Deal(play_);
-        boardView_->ShowChanges();
+        boardView_->ShowChanges(Operation::Deal);
     });
     connect(settingsRow_->EndButton(), &QPushButton::clicked, this, &QWidget::close);
     boardView_->shown = [this] { Shown(); };
@@ -68,7 +71,7 @@ void MainWindow::MakeActions() {
         if (key.Action == WindowAction::None) continue;
         auto* action = new QAction(QString::fromUtf8(key.Text), this);
         action->setObjectName(QString::fromLatin1(key.Name));
-        action->setShortcuts(key.Shortcuts);
+        if (!key.ReaderFirst) action->setShortcuts(key.Shortcuts);
         addAction(action);
         connect(action, &QAction::triggered, this, [this, what = key.Action] { Trigger(what); });
         if (key.Action == WindowAction::Undo) undoAction_ = action;
@@ -93,7 +96,8 @@ void MainWindow::Trigger(WindowAction action) {
             if (!(action == WindowAction::Undo ? Undo(play_) : Redo(play_))) return;
             // Undoing a deal brings back the lists that dealt the board it returns to.
             ShowLists(play_.game.Lists);
-            boardView_->ShowChanges();
+            boardView_->ShowChanges(action == WindowAction::Undo ? Operation::Undo
+                                                                 : Operation::Redo);
             return;
         case WindowAction::Help: {
             // Beside the board, made once; the game and a held tile stay as they are.
@@ -118,7 +122,8 @@ void MainWindow::Choose(SettingsList list, int16_t position) {
         lists.*kFields[static_cast<int>(list)] = position;
         DealWith(play_, lists);
     }
-    boardView_->ShowChanges();
+    boardView_->ShowChanges(list == SettingsList::TileSet ? Operation::TileSet
+                                                          : Operation::ListDeal);
 }
 
 void MainWindow::Shown() {
@@ -162,6 +167,19 @@ void MainWindow::Load() {
     }
     boardView_->ShowChanges();
     loaded_ = true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // A key that no control took and no screen reader claimed: Enter, on either keyboard.
+    const QKeySequence pressed(event->keyCombination().key() |
+                               (event->modifiers() & ~Qt::KeypadModifier));
+    for (const KeyAction& key : KeyActions()) {
+        if (key.ReaderFirst && key.Shortcuts.contains(pressed)) {
+            Trigger(key.Action);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
