@@ -45,6 +45,9 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     : QFrame(parent), play_(play), surface_(surface), accessibility_(this, play) {
     setObjectName(QStringLiteral("boardView"));
     setAccessibleName(QStringLiteral("Board"));
+    setToolTip(
+        QStringLiteral("Board: the arrow keys, Home, End, Page Up and Page Down move the "
+                       "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);

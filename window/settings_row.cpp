@@ -66,6 +66,18 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, 
     return button;
 }
 
+// What each list is called and what choosing in it does, for a screen reader and a tooltip.
+struct ListWords {
+    const char* Name;
+    const char* Does;
+};
+constexpr ListWords kListWords[] = {
+    {"Type", "Type (Alt+T): the tile set; choosing changes only the pictures. F1: help"},
+    {"Number", "Number (Alt+N): the range of numbers; choosing deals a new puzzle. F1: help"},
+    {"Width", "Width (Alt+W): the play area's width; choosing deals a new puzzle. F1: help"},
+    {"Height", "Height (Alt+H): the play area's height; choosing deals a new puzzle. F1: help"},
+};
+
 }  // namespace
 
 SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
@@ -83,14 +95,20 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
     startButton_ = MakeButton(this, "startButton", "&START", 208);
     startButton_->setDefault(true);
+    startButton_->setToolTip(QStringLiteral("START (Enter, Alt+S): deals a new puzzle. F1: help"));
     endButton_ = MakeButton(this, "endButton", "&END", 280);
+    endButton_->setToolTip(
+        QStringLiteral("END (Escape, Alt+E): puts a held tile back, saves and closes. F1: help"));
 
     for (int i = 0; i < 4; ++i) {
         QComboBox* list = lists_[i];
         list->installEventFilter(this);
         list->view()->installEventFilter(this);
         // A choice is reported at once; a position the program shows (ShowLists) is not.
+        list->setToolTip(QString::fromUtf8(kListWords[i].Does));
+        NameList(i);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i](int position) {
+            NameList(i);
             emit Chosen(static_cast<SettingsList>(i), static_cast<int16_t>(position));
         });
         if (i > 0) setTabOrder(lists_[i - 1], list);
@@ -108,7 +126,14 @@ void SettingsRow::ShowLists(const Settings& lists) {
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker quiet(lists_[i]);
         lists_[i]->setCurrentIndex(positions[i]);
+        NameList(i);
     }
+}
+
+void SettingsRow::NameList(int i) {
+    // A screen reader says a list's name and not its value: the name carries the value.
+    lists_[i]->setAccessibleName(QStringLiteral("%1, %2").arg(QString::fromUtf8(kListWords[i].Name),
+                                                              lists_[i]->currentText()));
 }
 
 bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {

@@ -14,8 +14,10 @@ namespace tessaly {
 enum class SettingsList { TileSet, Numbers, Width, Height };
 
 // The row above the board: the Type, Number, Width and Height lists under their labels, then
-// START and END, each box of a fixed size in a font of its own. Tests find its controls by object
-// name: settingsRow, tileSetList, numbersList, widthList, heightList, startButton, endButton.
+// START and END, each box of a fixed size in a font of its own. A list's accessible name tells
+// its value ("Width, 4"), and every control's tooltip (its description) its keys and F1. Tests find
+// its controls by object name: settingsRow, tileSetList, numbersList, widthList, heightList,
+// startButton, endButton.
 class SettingsRow final : public QWidget {
     Q_OBJECT
 
@@ -40,6 +42,8 @@ class SettingsRow final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void NameList(int list);
+
     QComboBox* lists_[4] = {};
     QPushButton* startButton_ = nullptr;
     QPushButton* endButton_ = nullptr;

@@ -104,5 +104,31 @@ TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
     }
 }
 
+// A screen reader says a list's name, not its value: the name carries it, before and after a
+// choice and when the program shows a saved game's lists; every control names its keys and F1.
+TEST_F(SettingsRowTest, ListsSayTheirValueAndEveryControlItsKeys) {
+    MainWindow window(GameFiles{});
+    window.Load();
+    const struct {
+        const char* list;
+        const char* named;
+        const char* key;
+    } cases[] = {{"tileSetList", "Type, A", "Alt+T"},
+                 {"numbersList", "Number, 1-9", "Alt+N"},
+                 {"widthList", "Width, 3", "Alt+W"},
+                 {"heightList", "Height, 3", "Alt+H"}};
+    for (const auto& c : cases) {
+        auto* list = test::Find<QComboBox>(window, c.list);
+        EXPECT_EQ(list->accessibleName(), c.named);
+        EXPECT_TRUE(list->toolTip().contains(c.key) && list->toolTip().contains("F1")) << c.list;
+        list->setCurrentIndex(2);
+        EXPECT_EQ(list->accessibleName().section(", ", 1), list->itemText(2)) << c.list;
+    }
+    test::Find<SettingsRow>(window, "settingsRow")->ShowLists({0, 13, 4, 1});
+    EXPECT_EQ(test::Find(window, "widthList")->accessibleName(), "Width, 6");
+    for (const char* control : {"startButton", "endButton", "boardView"})
+        EXPECT_TRUE(test::Find(window, control)->toolTip().contains("F1")) << control;
+}
+
 }  // namespace
 }  // namespace tessaly
