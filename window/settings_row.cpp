@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <string_view>
@@ -59,8 +60,32 @@ void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* 
     label->setGeometry(x, 8, width, 17);
 }
 
+// A button that shows its focus with a ring of its own: the style draws the default button,
+// START, the same focused or not.
+class RingedButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        // Two pixels wide, just inside the frame and clear of the caption, in the colour the
+        // style writes captions in on this face.
+        constexpr int kInset = 2, kBand = 2;
+        const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
+        QPainter painter(this);
+        const QColor colour = palette().color(QPalette::ButtonText);
+        painter.fillRect(ring.x(), ring.y(), ring.width(), kBand, colour);
+        painter.fillRect(ring.x(), ring.bottom() - kBand + 1, ring.width(), kBand, colour);
+        painter.fillRect(ring.x(), ring.y() + kBand, kBand, ring.height() - 2 * kBand, colour);
+        painter.fillRect(ring.right() - kBand + 1, ring.y() + kBand, kBand,
+                         ring.height() - 2 * kBand, colour);
+    }
+};
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new RingedButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, 8, 65, 37);
     return button;

@@ -4,11 +4,11 @@
 #include <QColor>
 #include <QImage>
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "platform/dimensions.h"
 #include "platform/qt/qt_surface.h"
+#include "tests/support/contrast.h"
 #include "tests/support/pictures.h"
 #include "view/board_painting.h"
 #include "view/colours.h"
@@ -16,19 +16,8 @@
 namespace tessaly {
 namespace {
 
-// Relative luminance of an sRGB colour and the contrast ratio of two, as the accessibility
-// guidelines define them.
-double Luminance(QRgb c) {
-    const auto linear = [](int v) {
-        const double s = v / 255.0;
-        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
-}
-double Contrast(QRgb a, QRgb b) {
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+using test::Contrast;
+
 QRgb Of(Rgb c) {
     return qRgb(c.Red(), c.Green(), c.Blue());
 }
