@@ -52,12 +52,13 @@ QFont RowFont() {
     return font;
 }
 
-void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
-               int width) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
+                  int width) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     label->setGeometry(x, 8, width, 17);
+    return label;
 }
 
 // A button that shows its focus with a ring of its own: the style draws the default button,
@@ -114,10 +115,10 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     lists_[1] = MakeList(this, "numbersList", kNumbersItems, 56, 49);
     lists_[2] = MakeList(this, "widthList", kSizeItems, 112, 41);
     lists_[3] = MakeList(this, "heightList", kSizeItems, 160, 41);
-    MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
-    MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
-    MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
-    MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
+    labels_[0] = MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
+    labels_[1] = MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
+    labels_[2] = MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
+    labels_[3] = MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
     startButton_ = MakeButton(this, "startButton", "&START", 208);
     startButton_->setDefault(true);
     startButton_->setToolTip(QStringLiteral("START (Enter, Alt+S): deals a new puzzle. F1: help"));
@@ -156,9 +157,10 @@ void SettingsRow::ShowLists(const Settings& lists) {
 }
 
 void SettingsRow::NameList(int i) {
-    // A screen reader says a list's name and not its value: the name carries the value.
-    lists_[i]->setAccessibleName(QStringLiteral("%1, %2").arg(QString::fromUtf8(kListWords[i].Name),
-                                                              lists_[i]->currentText()));
+    // A screen reader names a list by the label it is labelled by, and Qt gives it no value
+    // that Orca reads: the label's accessible name carries the value, its caption stays.
+    labels_[i]->setAccessibleName(QStringLiteral("%1, %2").arg(
+        QString::fromUtf8(kListWords[i].Name), lists_[i]->currentText()));
 }
 
 bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -107,28 +108,38 @@ TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
     }
 }
 
-// A screen reader says a list's name, not its value: the name carries it, before and after a
-// choice and when the program shows a saved game's lists; every control names its keys and F1.
+// What a screen reader names a list by: the name of the label it is labelled by (Orca speaks
+// the label's name before the list's role).
+QString SpokenName(QWidget* list) {
+    const auto labels = QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label);
+    return labels.size() == 1 ? labels.front().first->text(QAccessible::Name) : QString();
+}
+
+// A list is spoken with its value, before and after a choice and when the program shows a saved
+// game's lists, while its label still reads as before; every control names its keys and F1.
 TEST_F(SettingsRowTest, ListsSayTheirValueAndEveryControlItsKeys) {
     MainWindow window(GameFiles{});
     window.Load();
     const struct {
         const char* list;
+        const char* label;
+        const char* caption;
         const char* named;
         const char* key;
-    } cases[] = {{"tileSetList", "Type, A", "Alt+T"},
-                 {"numbersList", "Number, 1-9", "Alt+N"},
-                 {"widthList", "Width, 3", "Alt+W"},
-                 {"heightList", "Height, 3", "Alt+H"}};
+    } cases[] = {{"tileSetList", "tileSetLabel", "&Type", "Type, A", "Alt+T"},
+                 {"numbersList", "numbersLabel", "&Number", "Number, 1-9", "Alt+N"},
+                 {"widthList", "widthLabel", "&Width", "Width, 3", "Alt+W"},
+                 {"heightList", "heightLabel", "&Height", "Height, 3", "Alt+H"}};
     for (const auto& c : cases) {
         auto* list = test::Find<QComboBox>(window, c.list);
-        EXPECT_EQ(list->accessibleName(), c.named);
+        EXPECT_EQ(SpokenName(list), c.named);
         EXPECT_TRUE(list->toolTip().contains(c.key) && list->toolTip().contains("F1")) << c.list;
         list->setCurrentIndex(2);
-        EXPECT_EQ(list->accessibleName().section(", ", 1), list->itemText(2)) << c.list;
+        EXPECT_EQ(SpokenName(list).section(", ", 1), list->itemText(2)) << c.list;
+        EXPECT_EQ(test::Find<QLabel>(window, c.label)->text(), c.caption);
     }
     test::Find<SettingsRow>(window, "settingsRow")->ShowLists({0, 13, 4, 1});
-    EXPECT_EQ(test::Find(window, "widthList")->accessibleName(), "Width, 6");
+    EXPECT_EQ(SpokenName(test::Find(window, "widthList")), "Width, 6");
     for (const char* control : {"startButton", "endButton", "boardView"})
         EXPECT_TRUE(test::Find(window, control)->toolTip().contains("F1")) << control;
 }
