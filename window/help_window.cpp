@@ -195,9 +195,11 @@ the lift ("holding tile 7"), a drop that is refused ("tile 7 stays held: clue -1
 and the lines it changed ("tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to go"), a
 tile put back, a new puzzle ("new puzzle, 3 by 3, numbers 1-9"), undo and redo ("undone:
 ..."), the tile set, and the result ("Perfect!!", "CLEAR!!"). The lists say their value
-("Width, 4"). Orca's own keys stay Orca's: keypad Enter is its Where Am I, not START, and keys
-held with its modifier (Insert, or Caps Lock in the laptop layout) never reach the game. This
-help is a text: read it with the arrow keys.</p>
+("Width, 4"). Orca reads the whole row of the board when the cursor goes up or down;
+Orca+F11 (Insert+F11) makes it read the cell alone, and again the row. Orca's own keys stay
+Orca's: while a screen reader runs, keypad Enter is its Where Am I and never START (Enter is
+START), and keys held with its modifier (Insert, or Caps Lock in the laptop layout) never reach
+the game. This help is a text: read it with the arrow keys.</p>
 
 <h3>Tile sets</h3>
 <p>Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese numerals;

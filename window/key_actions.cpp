@@ -38,7 +38,8 @@ std::span<const KeyAction> KeyActions() {
          {QKeySequence(Qt::Key_Space)},
          "lifts the tile under the cursor, or drops the held tile on the cursor's cell when that "
          "is a free floor or play-area cell (elsewhere it stays held)."},
-        // Enter on the keypad as well as the main keyboard.
+        // Enter on the keypad as well as the main keyboard; while a screen reader runs, keypad
+        // Enter is the reader's (MainWindow::keyPressEvent).
         {Window,
          Start,
          "startAction",

@@ -1,5 +1,6 @@
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -170,6 +171,14 @@ void MainWindow::Load() {
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Keypad Enter is a screen reader's Where Am I. Qt gives the reader only 100 ms to claim a
+    // key and then hands the key on to the window anyway, so a reader busy speaking would have it
+    // deal a new puzzle: with assistive technology listening, keypad Enter is left to it.
+    if (event->key() == Qt::Key_Enter && event->modifiers().testFlag(Qt::KeypadModifier) &&
+        QAccessible::isActive()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     // A key that no control took and no screen reader claimed: Enter, on either keyboard.
     const QKeySequence pressed(event->keyCombination().key() |
                                (event->modifiers() & ~Qt::KeypadModifier));

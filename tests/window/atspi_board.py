@@ -223,9 +223,20 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
-# The first run deals a fresh puzzle and saves it at Escape.
+# The first run deals a fresh puzzle and saves it at Escape. With assistive technology listening,
+# keypad Enter is the screen reader's (its Where Am I) and deals nothing; Enter deals.
 game, _ = start_game()
-find_board()
+first = find_board()
+del events[:]
+key("KP_Enter")
+key("Down")  # handled after keypad Enter: once its cell has the focus, keypad Enter was too
+wait_for(lambda: any(e[0].startswith("focus") and e[1] >= 0 for e in events),
+         "the focus on a cell after Down")
+settle(first)
+check(not [e for e in events if e[0].endswith("accessible-name")],
+      f"keypad Enter dealt with assistive technology listening: {events}")
+key("Return")
+wait_for(lambda: any(e[0].endswith("accessible-name") for e in events), "a deal by Enter")
 close_with_escape(game)
 check(os.path.exists(SAVED), "the first run saved no game")
 model = Board(SAVED)
