@@ -19,9 +19,12 @@ spoken_lines() {
     wc -l <"$spoken"
 }
 
-# What was spoken after line $1 of $spoken.
+# What was spoken after line $1 of $spoken, in whole lines: one being written is left for later.
 spoken_since() {
-    tail -n +"$(($1 + 1))" "$spoken"
+    local whole
+    whole=$(spoken_lines)
+    ((whole > $1)) || return 0
+    sed -n "$(($1 + 1)),${whole}p" "$spoken"
 }
 
 # True when a line spoken after line $1 contains the fixed text $2.
@@ -35,6 +38,62 @@ wait_said() {
     poll "$3" said_since "$1" "$2" && return 0
     echo "FAIL: \"$2\" was not spoken within $3 s; spoken since:"
     spoken_since "$1" | sed 's/^/    /'
+    return 1
+}
+
+# The utterances after line $1 of $spoken, one a line, as they were sent: without the marks of
+# press, the blanks around them and the full stop that ends each.
+heard_since() {
+    spoken_since "$1" | grep -v '^@@ ' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
+        -e 's/\.$//'
+}
+
+# The ways lines $1 may be heard, one a line of the output with "|" between utterances: a line
+# in parentheses, "(space)", may be missing. Orca echoes a key it is sent, and a presentation
+# that interrupts speech can cut the echo off before it was spoken.
+ways_heard() {
+    local ways=('') way line next
+    while IFS= read -r line; do
+        next=()
+        for way in "${ways[@]}"; do
+            if [[ $line == '('*')' ]]; then
+                next+=("$way" "$way|${line:1:-1}")
+            else
+                next+=("$way|$line")
+            fi
+        done
+        ways=("${next[@]}")
+    done <<<"$1"
+    printf '%s\n' "${ways[@]#|}"
+}
+
+# True when what was heard after line $1 is one of the ways $2 (of ways_heard) in full, or is the
+# beginning of none of them: either way, waiting longer changes nothing.
+heard_all_or_wrong() {
+    local heard way
+    heard=$(heard_since "$1" | paste -sd '|')
+    [[ -n $heard ]] || return 1
+    while IFS= read -r way; do
+        [[ $heard == "$way" ]] && return 0
+        [[ $way == "$heard|"* ]] && return 1
+    done <<<"$2"
+    return 0
+}
+
+# Waits up to $3 seconds until exactly the utterances $2 (one a line, in order; one in
+# parentheses may be missing) were spoken after line $1, and nothing else: what a key brings is
+# then all said, and nothing said late for one key is taken for the next key's words. Says what
+# was spoken instead when it was not.
+wait_heard() {
+    local ways heard
+    ways=$(ways_heard "$2")
+    poll "$3" heard_all_or_wrong "$1" "$ways" || true
+    heard=$(heard_since "$1" | paste -sd '|')
+    grep -qxF -- "$heard" <<<"$ways" && return 0
+    echo "FAIL: not what Orca had to say within $3 s after line $1; wanted, then heard:"
+    printf '%s\n' "$2" | sed 's/^/    /'
+    echo "  ---"
+    heard_since "$1" | sed 's/^/    /'
     return 1
 }
 
@@ -82,12 +141,24 @@ atspi_bus_answers() {
         >/dev/null 2>&1
 }
 
+# Ends process $1, if there is one, within $2 seconds: SIGTERM, then SIGKILL for one that hangs,
+# so that a stuck process cannot hold the test until ctest's timeout.
+end_within() {
+    [[ -n ${1:-} ]] || return 0
+    kill "$1" 2>/dev/null || true
+    if ! poll "$2" is_gone "$1"; then
+        echo "process $1 did not end within $2 s of SIGTERM: killed"
+        kill -KILL "$1" 2>/dev/null || true
+    fi
+    wait "$1" 2>/dev/null || true
+}
+
 stop_orca() {
-    end_process "${orca:-}"
+    end_within "${orca:-}" 20
     orca=''
-    [[ -n ${speechd:-} ]] && kill "$speechd" 2>/dev/null
+    [[ -n ${speechd:-} ]] && { kill "$speechd" 2>/dev/null || true; }
     speechd=''
-    end_process "${atspi_bus:-}"
+    end_within "${atspi_bus:-}" 20
     atspi_bus=''
 }
 

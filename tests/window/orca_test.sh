@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, and checks
-# what Orca speaks after each key: the cursor's cell and place, a lift, a refused drop, each drop
-# and its lines, the solve, an undo, Where Am I (keypad Enter, Orca's own) leaving the board as
-# it was, and a deal by a list choice. Orca or speech-dispatcher missing is a failure. The whole
-# speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied to
+# everything Orca speaks after each key, utterance by utterance: the cursor's cell and place, a
+# lift, a refused drop, each drop and its lines, the solve, an undo, Where Am I (keypad Enter,
+# Orca's own) leaving the board as it was, the lists with their values and a deal by a list
+# choice. The next key goes only once all that the last one brought was spoken, so each word is
+# checked against the key that caused it. Orca or speech-dispatcher missing is a failure. The
+# whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied to
 # $TESSALY_SPEECH_LOG when that is set.
 set -euo pipefail
 game=$1
@@ -16,7 +18,7 @@ done
 
 work=$(mktemp -d)
 cleanup() {
-    [[ -n ${app:-} ]] && end_process "$app"
+    end_within "${app:-}" 20
     stop_orca
     if [[ -s ${spoken:-} ]]; then
         echo "--- what Orca spoke"
@@ -67,73 +69,77 @@ write_puzzle() {
 }
 write_puzzle
 
-# Starts the game on the saved puzzle and waits until Orca has read its board.
+# Starts the game on the saved puzzle and waits until Orca has read its board, whose
+# description ("2 by 2, numbers 1-3") it says last.
 start_heard_game() {
     local from
     from=$(spoken_lines)
     start_game
     xdotool windowfocus --sync "$win"
-    wait_said "$from" "Board" 30
+    wait_said "$from" "2 by 2, numbers 1-3" 30
 }
 
-# Each key, then words Orca must speak before the next key (a part of one utterance).
+# Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
+# Orca echoes says its name first, "(space)", unless what follows cut the echo off.
 play() {
-    local key words
-    while IFS='|' read -r key words; do
-        [[ -n $key ]] || continue
-        key=${key%% *}
-        words=${words# }
+    local line key expected
+    while IFS= read -r line; do
+        [[ -n $line ]] || continue
+        key=${line%% | *}
+        expected=${line#* | }
         press "$key"
-        wait_said "$mark" "$words" 20
+        wait_heard "$mark" "${expected// | /$'\n'}" 20
     done
 }
 
 start_heard_game
+# Orca reads a table's whole row when the cursor changes rows; Orca+F11 (Insert, in its desktop
+# layout) switches it to the cell alone, as the help tells a player to.
 play <<'KEYS'
-Down | empty, row 1, column 1
-Up | clue -3, column 1
+Insert+F11 | Speak cell
+Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+Up | clue -3, column 1 | column 1: 3 to go
 Up | floor
 Up | tile 1
-space | holding tile 1
+space | (space) | notification holding tile 1
 Right | tile 2
-space | tile 1 stays held: tile 2
+space | (space) | notification tile 1 stays held: tile 2
 Left | floor
 Down | floor
-Down | clue -3, column 1
-Down | empty, row 1, column 1
-space | tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go
-Up | clue -3, column 1
+Down | clue -3, column 1 | column 1: 3 to go
+Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+space | (space) | notification tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go
+Up | clue -3, column 1 | column 1: 2 to go
 Up | floor
 Up | floor
 Right | tile 2
-space | holding tile 2
+space | (space) | notification holding tile 2
 Down | floor
-Down | clue -3, column 2
-Down | empty, row 1, column 2
-space | tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go
-Down | empty, row 2, column 2
-Down | tally -1, column 2
+Down | clue -3, column 2 | column 2: 3 to go
+Down | empty, row 1, column 2 | row 1: 2 to go, column 2: 3 to go
+space | (space) | notification tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go
+Down | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
+Down | tally -1, column 2 | column 2: 1 to go
 Down | floor
 Down | tile 1
-space | holding tile 1
+space | (space) | notification holding tile 1
 Up | floor
-Up | tally -1, column 2
-Up | empty, row 2, column 2
-space | tile 1 on row 2, column 2, row 2: 2 to go, column 2 adds up
-Left | empty, row 2, column 1
-Down | tally -2, column 1
+Up | tally -1, column 2 | column 2: 1 to go
+Up | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
+space | (space) | notification tile 1 on row 2, column 2, row 2: 2 to go, column 2 adds up
+Left | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
+Down | tally -2, column 1 | column 1: 2 to go
 Down | floor
 Down | tile 2
-space | holding tile 2
+space | (space) | notification holding tile 2
 Up | floor
-Up | tally -2, column 1
-Up | empty, row 2, column 1
-space | tile 2 on row 2, column 1, Perfect!!
-ctrl+z | undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
-KP_Enter | column 7 of 14
+Up | tally -2, column 1 | column 1: 2 to go
+Up | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
+space | (space) | notification tile 2 on row 2, column 1, Perfect!!
+ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
+KP_Enter | (return) | table | table cell | empty, row 2, column 1 | column 7 of 14 row 8 of 14 | row 2: 2 to go, column 1: 2 to go
 KEYS
 # Where Am I is Orca's: the game neither dealt nor said so, and saves the board as undone.
-if said_since "$mark" "new puzzle"; then echo "FAIL: keypad Enter dealt under Orca"; exit 1; fi
 press Escape
 ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
 game_ended "$app"
@@ -147,10 +153,18 @@ for cell in "0 6 6 5 1" "0 7 6 5 2" "0 7 7 5 1" "0 6 7 1 0" "0 6 10 5 2"; do
 done
 echo "Where Am I left the board as it was"
 
-# A choice in a list deals, and says so with the list's new value.
+# The lists say their value when they get the focus, before and after a choice, and a choice
+# that deals says so.
 start_heard_game
 play <<'KEYS'
-alt+w | Width
-Down | new puzzle, 3 by 2, numbers 1-3
+alt+w | (left alt) | Width, 2 combo box | Width (Alt+W): the play area's width; choosing deals a new puzzle | F1: help
+Down | notification new puzzle, 3 by 2, numbers 1-3
+shift+Tab | (left shift) | Number, 1-3 combo box | Number (Alt+N): the range of numbers; choosing deals a new puzzle | F1: help
+Tab | (tab) | Width, 3 combo box | Width (Alt+W): the play area's width; choosing deals a new puzzle | F1: help
 KEYS
+press Escape
+ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
+game_ended "$app"
+app=''
+[[ $status -eq 0 ]] || { echo "FAIL: the game exited with status $status"; exit 1; }
 echo "a 2 x 2 puzzle played, undone and dealt anew by ear"
