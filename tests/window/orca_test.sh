@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, and checks
 # everything Orca speaks after each key, utterance by utterance: the cursor's cell and place, a
-# lift, a refused drop, each drop and its lines, the solve, an undo, Where Am I (keypad Enter,
-# Orca's own) leaving the board as it was, the lists with their values and a deal by a list
-# choice. The next key goes only once all that the last one brought was spoken, so each word is
-# checked against the key that caused it. Orca or speech-dispatcher missing is a failure. The
-# whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied to
-# $TESSALY_SPEECH_LOG when that is set.
+# lift, a refused drop, each drop and its lines, the solve, an undo, a hint and its undo, Where Am
+# I (keypad Enter, Orca's own) leaving the board as it was, the lists with their values and a deal
+# by a list choice. The next key goes only once all that the last one brought was spoken, so each
+# word is checked against the key that caused it. Orca or speech-dispatcher missing is a failure.
+# The whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied
+# to $TESSALY_SPEECH_LOG when that is set.
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -136,6 +136,8 @@ Up | floor
 Up | tally -2, column 1 | column 1: 2 to go
 Up | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
 space | (space) | notification tile 2 on row 2, column 1, Perfect!!
+ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
+ctrl+h | (left control) | notification hint: tile 2 on row 2, column 1, Perfect!!
 ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
 KP_Enter | (return) | table | table cell | empty, row 2, column 1 | column 7 of 14 row 8 of 14 | row 2: 2 to go, column 1: 2 to go
 KEYS
