@@ -1,9 +1,10 @@
-// What every fuzz target of the game shares: a replayable random source and a check that
-// stops the run.
+// What every fuzz target of the game shares: a replayable random source, the input read byte
+// by byte, and a check that stops the run.
 #pragma once
 
 #include <cstdint>
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/random.h"
 
@@ -22,6 +23,22 @@ class StepRandom final : public RandomSource {
 
   private:
     uint64_t state_;
+};
+
+// The input's bytes, read one at a time; 0 once they run out.
+class Bytes {
+  public:
+    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
+    bool Empty() const { return bytes_.empty(); }
+    uint8_t Next() {
+        if (bytes_.empty()) return 0;
+        const auto byte = static_cast<uint8_t>(bytes_.front());
+        bytes_.remove_prefix(1);
+        return byte;
+    }
+
+  private:
+    std::string_view bytes_;
 };
 
 // Aborts, which the fuzzer reports with the input, when a property does not hold.

@@ -23,6 +23,7 @@
 namespace {
 
 using tessaly::BoardState;
+using tessaly::fuzz::Bytes;
 using tessaly::fuzz::Check;
 using tessaly::fuzz::StepRandom;
 
@@ -38,22 +39,6 @@ class NoSurface final : public tessaly::Surface {
     double TextHeight(std::string_view) override { return 12.0; }
     void DrawText(std::string_view, int, int) override {}
     void FillRect(int, int, int, int, tessaly::Rgb) override {}
-};
-
-// The operations' bytes, read one at a time; 0 once they run out.
-class Bytes {
-  public:
-    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
-    bool Empty() const { return bytes_.empty(); }
-    uint8_t Next() {
-        if (bytes_.empty()) return 0;
-        const auto byte = static_cast<uint8_t>(bytes_.front());
-        bytes_.remove_prefix(1);
-        return byte;
-    }
-
-  private:
-    std::string_view bytes_;
 };
 
 // A cell from -1 to 14 each way: the board, its margin and one step off it.

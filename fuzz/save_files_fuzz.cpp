@@ -33,23 +33,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using tessaly::fuzz::Bytes;
 using tessaly::fuzz::Check;
 using tessaly::fuzz::StepRandom;
-
-// The input's bytes, read one at a time; 0 once they run out.
-class Bytes {
-  public:
-    explicit Bytes(std::string_view bytes) : bytes_(bytes) {}
-    uint8_t Next() {
-        if (bytes_.empty()) return 0;
-        const auto byte = static_cast<uint8_t>(bytes_.front());
-        bytes_.remove_prefix(1);
-        return byte;
-    }
-
-  private:
-    std::string_view bytes_;
-};
 
 // A scratch folder of this process's, on a memory file system where there is one: the saves
 // sync, and a disk would make each run slow.

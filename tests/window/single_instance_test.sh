@@ -127,7 +127,7 @@ mv "$work/socket.kept" "$socket"
 # a time and drops the idle ones, the kernel's queue takes no more, a later copy still leaves the
 # game alone, and the holder still saves on SIGTERM.
 python3 - "$socket" "$work/idle.ready" <<'PY' &
-import os, resource, socket, sys, time
+import os, resource, signal, socket, sys
 soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
 resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
 held = []
@@ -140,7 +140,8 @@ for _ in range(1100):
     except OSError:
         s.close()
 open(sys.argv[2], "w").write(str(len(held)))
-time.sleep(60)
+# Holds the connections until the test ends it.
+signal.pause()
 PY
 idle=$!
 pids+=("$idle")
