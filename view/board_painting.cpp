@@ -52,7 +52,7 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
     if (IsGridCell(x, y)) DrawLookAt(surface, x, y, LookOf(s, x, y));
 }
 
-void DrawCursor(Surface& surface, int x, int y) {
+void DrawCursor(SpriteSurface& surface, int x, int y) {
     for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {1, kCursorInner}}) {
         const int left = kCellPixels * x + inset;
         const int top = kCellPixels * y + inset;
@@ -62,6 +62,12 @@ void DrawCursor(Surface& surface, int x, int y) {
         surface.FillRect(left, top + 1, 1, side - 2, colour);
         surface.FillRect(left + side - 1, top + 1, 1, side - 2, colour);
     }
+}
+
+void DrawOverlay(SpriteSurface& surface, const Overlay& overlay) {
+    if (const std::optional<TileLook>& tile = overlay.HeldTile)
+        surface.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
+    if (const std::optional<Cell>& ring = overlay.Ring) DrawCursor(surface, ring->X, ring->Y);
 }
 
 std::optional<TextBox> DrawBanner(Surface& surface, const BannerLook& banner) {

@@ -98,6 +98,9 @@ class QtSurface final : public Surface {
     // What was drawn since the last call: only that need the widget show again.
     ChangedArea TakeChanges() { return std::exchange(changed_, ChangedArea{}); }
 
+    // The sheets the sprites come from, for drawing the same sprites elsewhere.
+    const TileSheetImages& Sheets() const { return sheets_; }
+
     // How many rendered texts are kept, and their pixels' bytes.
     qsizetype KeptTextCount() const { return keptTexts_.count(); }
     qsizetype KeptTextBytes() const { return keptTexts_.totalCost(); }
