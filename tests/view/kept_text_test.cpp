@@ -25,6 +25,7 @@
 #include "tests/support/gui_application.h"
 #include "tests/support/pictures.h"
 #include "view/board_painting.h"
+#include "view/themes.h"
 
 namespace tessaly {
 namespace {
@@ -116,6 +117,46 @@ void NumberCell(QtSurface& surface, int x, int y, std::string_view text) {
     surface.SetFontSize(10);
     surface.SetTextColor(kRed);
     surface.DrawText(text, 32 * x + 9, 32 * y + 9);
+}
+
+// A number is kept with its cell by what it looks like: the same text in the same colour over
+// the same sprite is one kept cell wherever on the board it stands, so that a new deal finds its
+// numbers; another colour, sprite or place within the cell is another.
+TEST(KeptTexts, ANumberIsKeptByItsLookWhereverItsCellIs) {
+    const struct {
+        const char* what;
+        int sheet;
+        Rgb colour;
+        int dx;          // the text's place within the cell
+        qsizetype kept;  // cells kept after this one
+    } cells[] = {
+        {"-7 in red on face A", 0, kRed, 9, 1},
+        {"the same elsewhere", 0, kRed, 9, 1},
+        {"and in a third cell", 0, kRed, 9, 1},
+        {"in blue", 0, kBlue, 9, 2},
+        {"on face B", 1, kRed, 9, 3},
+        {"a pixel further in", 0, kRed, 10, 4},
+        {"the first look again", 0, kRed, 9, 4},
+    };
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const TileSheetImages sheets = GameSheets(ratio);
+        QtSurface kept(sheets, ratio);
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        int at = 0;
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.what);
+            const int x = 2 + 3 * at % 11, y = 1 + at++ % 12;
+            for (QtSurface* surface : {&kept, &afresh}) {
+                surface->CopySprite(c.sheet, kFaceSprite, 32 * x, 32 * y);
+                surface->SetFontSize(10);
+                surface->SetTextColor(c.colour);
+                surface->DrawText("-7", 32 * x + c.dx, 32 * y + 9);
+            }
+            EXPECT_EQ(kept.KeptTextCount(), c.kept);
+            EXPECT_EQ(Mismatches(kept.Image(), afresh.Image()), 0);
+        }
+    }
 }
 
 TEST(KeptTexts, ATextOverAnythingButWholeSpritesIsDrawnAfresh) {
