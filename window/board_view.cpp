@@ -66,7 +66,6 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // a held tile follows the pointer with no button down
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -83,6 +82,9 @@ void BoardView::PresentDrawn() {
         update(OnDevicePixels(r, ratio).translated(inner));
     }
     presented_ = overlay;
+    // A held tile follows the pointer with no button down; with none held, a pointer moving over
+    // the board is nothing to it, and Qt need not deliver the motion at all.
+    setMouseTracking(play_.game.State.Held.has_value());
 }
 
 void BoardView::ShowChanges() {
