@@ -19,9 +19,10 @@ int main(int argc, char* argv[]) {
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
-    // One copy per save file: a second one shows the first and leaves everything as it was.
+    // One copy per save file: a later one asks the first to show itself and leaves everything as
+    // it was, whether it answered or not.
     tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
-    if (instance.AnotherCopyAnswered()) return 0;
+    if (instance.AnotherCopyPlays()) return 0;
     tessaly::MainWindow window({programFolder, paths});
     instance.RaiseOnRequest(&window);
     const tessaly::SessionEnd sessionEnd(window);

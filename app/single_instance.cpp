@@ -4,7 +4,10 @@
 #include <QElapsedTimer>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -18,6 +21,12 @@ namespace {
 constexpr int kAnswerWaitMs = 1500;
 constexpr std::string_view kRaiseRequest = "raise\n";
 constexpr std::string_view kRaisedAnswer = "raised\n";
+// Copies that ask say so at once: the holder serves a few at a time, drops each after this long
+// without its request or at anything else, and leaves the rest queued in the kernel.
+constexpr int kMaxClients = 4;
+constexpr int kClientWaitMs = 1000;
+// After an accept that failed for want of descriptors or memory, before the next one.
+constexpr int kAcceptPauseMs = 250;
 
 // The socket that belongs with a lock file, named by a hash of the lock file's canonical path,
 // so that every copy finds it.
@@ -43,7 +52,12 @@ const std::filesystem::path& WithFolder(const std::filesystem::path& lockFile) {
 
 SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* parent)
     : QObject(parent), lock_(WithFolder(lockFile)) {
-    if (lockFile.empty() || !lock_.IsOpen()) return;  // nowhere to lock: play without the guard
+    if (lockFile.empty()) return;  // nowhere to save, so nothing to guard
+    if (!lock_.IsOpen()) {
+        std::fprintf(stderr, "tessaly: %s: %s; playing without the guard against a second copy\n",
+                     lockFile.c_str(), std::strerror(lock_.OpenError()));
+        return;
+    }
     socketPath_ = SocketPathFor(lockFile);
 
     QElapsedTimer waited;
@@ -55,18 +69,23 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* p
         }
         const int left = kAnswerWaitMs - static_cast<int>(waited.elapsed());
         if (left <= 0) break;
-        // The holder may be between taking the lock and listening, or may just have died.
-        const LocalAnswer answer = AskLocalSocket(socketPath_, kRaiseRequest, left);
-        if (answer.outcome == LocalAnswer::Answered) {
-            if (answer.line != kRaisedAnswer) break;
-            answered_ = true;
-            return;
+        // The holder may be between taking the lock and listening, its queue may be full, or it
+        // may just have died and let go of the lock.
+        if (!socketPath_.empty()) {
+            const LocalAnswer answer = AskLocalSocket(socketPath_, kRaiseRequest, left);
+            if (answer.outcome == LocalAnswer::Answered && answer.line == kRaisedAnswer) {
+                anotherCopy_ = true;
+                return;
+            }
         }
-        if (answer.outcome == LocalAnswer::Silent) break;
         QThread::msleep(20);
     }
-    // The holder is hung: starting is better than a game that cannot be reached.
-    lock_.Close();
+    // Stopped, hung or out of reach, the holder still plays the file: this copy leaves it be.
+    anotherCopy_ = true;
+    std::fprintf(stderr,
+                 "tessaly: another copy is playing the game of %s but did not come to the front; "
+                 "this one ends without touching it\n",
+                 lockFile.parent_path().c_str());
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -74,33 +93,69 @@ SingleInstance::~SingleInstance() = default;
 void SingleInstance::Listen() {
     listener_ = std::make_unique<LocalListener>(socketPath_);
     if (listener_->Fd() < 0) return;
-    auto* notifier = new QSocketNotifier(listener_->Fd(), QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, &SingleInstance::Accept);
+    listening_ = new QSocketNotifier(listener_->Fd(), QSocketNotifier::Read, this);
+    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
 }
 
 void SingleInstance::Accept() {
-    for (int client; (client = listener_->Accept()) >= 0;)
-        Serve(client);
+    while (clients_ < kMaxClients) {
+        int error = 0;
+        const int client = listener_->Accept(error);
+        if (client >= 0) {
+            Serve(client);
+            continue;
+        }
+        if (error != 0) {
+            // The connection stays queued and the socket readable: wait instead of spinning.
+            listening_->setEnabled(false);
+            QTimer::singleShot(kAcceptPauseMs, this, [this] {
+                if (clients_ < kMaxClients) listening_->setEnabled(true);
+            });
+        }
+        return;
+    }
+    // Full: the kernel queues the others until one of these goes.
+    listening_->setEnabled(false);
 }
 
 void SingleInstance::Serve(int client) {
+    ++clients_;
+    // Owns the connection; goes when the request is answered, malformed or late.
+    auto* served = new QObject(this);
     auto connection = std::make_shared<LocalConnection>(client);
-    auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, this);
+    auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, served);
     auto request = std::make_shared<std::string>();
-    connect(notifier, &QSocketNotifier::activated, this, [this, notifier, connection, request] {
+    const auto drop = [this, served, notifier] {
+        if (!notifier->isEnabled()) return;
+        notifier->setEnabled(false);
+        served->deleteLater();
+        Dropped();
+    };
+    connect(notifier, &QSocketNotifier::activated, served, [this, connection, request, drop] {
         const LocalConnection::Read read = connection->ReadSome(*request);
         if (read == LocalConnection::Read::Later) return;
-        if (read == LocalConnection::Read::Data && request->find('\n') == std::string::npos &&
-            request->size() < 64) {
+        const bool complete = *request == kRaiseRequest;
+        // Still a beginning of the request: wait for the rest.
+        if (read == LocalConnection::Read::Data && !complete &&
+            kRaiseRequest.starts_with(*request)) {
             return;
         }
-        if (*request == kRaiseRequest) {
+        if (complete) {
             Raise();
             connection->Send(kRaisedAnswer);
         }
-        notifier->setEnabled(false);
-        notifier->deleteLater();
+        drop();
     });
+    QTimer::singleShot(kClientWaitMs, served, drop);
+}
+
+void SingleInstance::Dropped() {
+    --clients_;
+    if (listening_ && !listening_->isEnabled()) {
+        listening_->setEnabled(true);
+        // What queued meanwhile is taken now: the notifier may not report it again.
+        QTimer::singleShot(0, this, &SingleInstance::Accept);
+    }
 }
 
 void SingleInstance::Raise() {

@@ -8,23 +8,24 @@
 
 #include "platform/posix/local_socket.h"
 
+class QSocketNotifier;
 class QWidget;
 
 namespace tessaly {
 
-// One running copy per save file. The first copy holds an flock on the lock file for its whole
-// life (the kernel lets go when the process dies, SIGKILL included) and answers a later copy on
-// a Unix socket by bringing its window to the front; the later copy then exits. A holder that
-// does not answer within about a second and a half (hung) does not keep the later copy from
-// starting.
+// One running copy per save file, decided by the lock alone. The first copy holds an flock on
+// the lock file for its whole life (the kernel lets go when the process dies, SIGKILL included);
+// no other copy ever plays, and so writes, that file meanwhile. A later copy asks the holder on
+// a Unix socket to bring its window to the front and exits, answered or not: a holder that is
+// stopped, busy or cannot be reached on its socket still holds the lock.
 class SingleInstance final : public QObject {
   public:
     explicit SingleInstance(const std::filesystem::path& lockFile, QObject* parent = nullptr);
     ~SingleInstance() override;
 
-    // Another copy holds the lock and has raised its window: this one should exit at once,
-    // changing nothing.
-    bool AnotherCopyAnswered() const { return answered_; }
+    // Another copy holds the lock: this one must exit at once, changing nothing. When that copy
+    // did not answer, a line on stderr has said so.
+    bool AnotherCopyPlays() const { return anotherCopy_; }
 
     // From now on a later copy's request shows this window normal, raised and active.
     void RaiseOnRequest(QWidget* window) { window_ = window; }
@@ -33,11 +34,14 @@ class SingleInstance final : public QObject {
     void Listen();
     void Accept();
     void Serve(int client);
+    void Dropped();
     void Raise();
 
     FileLock lock_;
     std::unique_ptr<LocalListener> listener_;
-    bool answered_ = false;
+    QSocketNotifier* listening_ = nullptr;
+    int clients_ = 0;
+    bool anotherCopy_ = false;
     std::string socketPath_;
     QPointer<QWidget> window_;
 };

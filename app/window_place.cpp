@@ -77,10 +77,17 @@ void PlaceFrameAt(QWidget& window, QPoint corner) {
 
 QPoint PlaceOnScreens(QPoint corner, QSize frame, int titleHeight, const QList<QRect>& screens) {
     if (screens.isEmpty()) return corner;
-    const QRect title(corner, QSize(std::max(1, frame.width()), std::max(1, titleHeight)));
+    const int width = std::max(1, frame.width());
+    const int height = std::max(1, titleHeight);
+    const QRect title(corner, QSize(width, height));
+    // Enough of the bar to take hold of beside its buttons: a third of it, and 48 pixels at least
+    // (the whole bar when it is narrower), at least half its height.
+    const int grabWidth = std::min(width, std::max(48, (width + 2) / 3));
+    const int grabHeight = (height + 1) / 2;
     const QRect* nearest = &screens.front();
     for (const QRect& screen : screens) {
-        if (screen.intersects(title)) return corner;
+        const QRect shown = screen.intersected(title);
+        if (shown.width() >= grabWidth && shown.height() >= grabHeight) return corner;
         if (SquaredGap(title, screen) < SquaredGap(title, *nearest)) nearest = &screen;
     }
     return {Fit(corner.x(), frame.width(), nearest->left(), nearest->width()),

@@ -9,9 +9,10 @@ class QWidget;
 
 namespace tessaly {
 
-// Where the window's outer corner goes when it comes back to `corner`: exactly there while any
-// of its title bar (the top `titleHeight` pixels of a frame of `frame` size) lies on one of the
-// screens, otherwise onto the nearest screen, as much of the window on it as fits.
+// Where the window's outer corner goes when it comes back to `corner`: exactly there while enough
+// of its title bar (the top `titleHeight` pixels of a frame of `frame` size) to grab lies on one
+// of the screens (a third of its width and at least 48 pixels, half its height), otherwise onto
+// the nearest screen, as much of the window on it as fits.
 QPoint PlaceOnScreens(QPoint corner, QSize frame, int titleHeight, const QList<QRect>& screens);
 
 // Puts the outer corner of `window`, shown, back at `corner`, where the platform lets programs

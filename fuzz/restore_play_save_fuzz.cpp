@@ -1,10 +1,12 @@
 // Restores any file, plays random operations on it, saves and reads the save back. The input is
-// the file, then a 0 byte, then the operations: one byte each, some followed by an argument
-// byte. Whatever the file and the play, every board between two operations is one play can
+// the file, then a 0 byte, then the operations: one byte each, some followed by argument bytes.
+// The operations are the game's own and the player's, through play: the pointer's press, move,
+// release and double click anywhere on or off the board, and the keyboard cursor's keys and
+// focus. Whatever the file and the play, every board between two operations is one play can
 // reach, undo then redo there gives back the very same game, the saved game meets the limits,
-// and the file it formats parses back to that game and to the same board. On the board play
-// left, the solver's arrangement meets every clue and solves the board when applied, and its
-// hint is a lift and a drop that play can make.
+// and the file it formats parses back to that game and to the same board (so a board play left
+// can always still be finished). On the board play left, the solver's arrangement meets every
+// clue and solves the board when applied, and its hint is a lift and a drop that play can make.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -15,6 +17,7 @@
 #include "game/game.h"
 #include "game/moves.h"
 #include "game/solver.h"
+#include "play/play.h"
 #include "save/saved_game.h"
 
 namespace {
@@ -22,6 +25,20 @@ namespace {
 using tessaly::BoardState;
 using tessaly::fuzz::Check;
 using tessaly::fuzz::StepRandom;
+
+// Draws nothing: what play draws is the view's business, tested there; play's own state is this
+// target's.
+class NoSurface final : public tessaly::Surface {
+  public:
+    void CopySprite(int, int, double, double) override {}
+    bool SelectFont(std::string_view) override { return true; }
+    void SetFontSize(int) override {}
+    void SetTextColor(tessaly::Rgb) override {}
+    double TextWidth(std::string_view text) override { return 7.0 * text.size(); }
+    double TextHeight(std::string_view) override { return 12.0; }
+    void DrawText(std::string_view, int, int) override {}
+    void FillRect(int, int, int, int, tessaly::Rgb) override {}
+};
 
 // The operations' bytes, read one at a time; 0 once they run out.
 class Bytes {
@@ -83,8 +100,50 @@ void SolveFromTheAnswer(tessaly::Game& game) {
     }
 }
 
-void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
+// A pointer position in pixels: a byte pair spread over the board and a cell beyond each edge,
+// with a fraction, or now and then a point no screen has.
+double PixelOf(uint8_t high, uint8_t low) {
+    if (high == 255) {
+        const double odd[] = {-1e300, 1e300, -0.5, 447.5, 448.0, 1e-300, 32767.5, -32768.5};
+        return odd[low % 8];
+    }
+    return -32.0 + (high * 256 + low) % 512 + (low & 3) * 0.25;
+}
+
+// One of the player's operations, through play as the window hands them over.
+void PlayerOne(tessaly::Play& p, uint8_t code, Bytes& ops) {
+    switch (code) {
+        case 0:
+            tessaly::BoardKeyPress(p, static_cast<tessaly::BoardKey>(ops.Next() % 9));
+            break;
+        case 1:
+            tessaly::BoardFocus(p, ops.Next() & 1);
+            break;
+        case 2: {
+            const double x = PixelOf(ops.Next(), ops.Next());
+            const double y = PixelOf(ops.Next(), ops.Next());
+            tessaly::BoardPress(p, x, y);
+            break;
+        }
+        case 3: {
+            const double x = PixelOf(ops.Next(), ops.Next());
+            tessaly::BoardMove(p, x, PixelOf(ops.Next(), ops.Next()));
+            break;
+        }
+        case 4: {
+            const double x = PixelOf(ops.Next(), ops.Next());
+            tessaly::BoardRelease(p, x, PixelOf(ops.Next(), ops.Next()));
+            break;
+        }
+        default:
+            tessaly::BoardDoubleClick(p);
+            break;
+    }
+}
+
+void PlayOne(tessaly::Play& p, Bytes& ops, StepRandom& random) {
     using tessaly::CellKind;
+    tessaly::Game& game = p.game;
     const BoardState& s = game.State;
     const auto isTile = [&](int cx, int cy) { return s.Kind(cx, cy) == CellKind::Tile; };
     const auto isFree = [&](int cx, int cy) {
@@ -92,8 +151,14 @@ void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
     };
     int x = 0;
     int y = 0;
-    // Codes 0 to 8 keep their first meanings, so that the older seeds play as they did.
-    switch (ops.Next() % 12) {
+    // Codes 0 to 11 keep their first meanings, so that the older seeds play as they did; from 12
+    // on, the player's.
+    const uint8_t code = ops.Next();
+    if (code % 18 >= 12) {
+        PlayerOne(p, static_cast<uint8_t>(code % 18 - 12), ops);
+        return;
+    }
+    switch (code % 18) {
         case 0:
             CellOf(ops.Next(), x, y);
             game.Lift(x, y);
@@ -143,6 +208,18 @@ void PlayOne(tessaly::Game& game, Bytes& ops, StepRandom& random) {
             SolveFromTheAnswer(game);
             break;
     }
+    // As every operation of play ends: the picture follows the board.
+    tessaly::Finish(p, tessaly::Change::Checked);
+}
+
+// The keyboard cursor stays on the board, the picture shows its ring exactly while it is
+// visible, and a tile in hand only while one is held.
+void CheckCursor(const tessaly::Play& p) {
+    const tessaly::BoardCursor& c = p.cursor;
+    Check(!c.Placed || (c.At.X >= 0 && c.At.X < tessaly::kBoardCells && c.At.Y >= 0 &&
+                        c.At.Y < tessaly::kBoardCells));
+    Check(p.shown.Ring == (c.Visible() ? std::optional<tessaly::Cell>(c.At) : std::nullopt));
+    Check(!p.shown.HeldTile || p.game.State.Held.has_value());
 }
 
 // A small budget: the search is cut short often, and its fall-back is tried as much as its finds.
@@ -196,15 +273,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!saved) return 0;
     const auto restored = tessaly::BoardOf(*saved);
     Check(restored.has_value());
-    tessaly::Game game;
-    game.Restore(*restored, saved->Lists);
+    StepRandom random(size);
+    NoSurface surface;
+    tessaly::Play p(surface, random);
+    tessaly::Resume(p, *restored, saved->Lists);
+    tessaly::Game& game = p.game;
     Check(tessaly::MeetsBoardInvariants(game.State));
 
-    StepRandom random(size);
     while (!ops.Empty()) {
-        PlayOne(game, ops, random);
+        PlayOne(p, ops, random);
         Check(tessaly::MeetsBoardInvariants(game.State));
+        CheckCursor(p);
+        // Undo and redo straight on the game change what play shows; the picture follows.
         CheckUndoRedo(game);
+        tessaly::Present(p);
     }
 
     // As the window saves: a held tile back in its cell first, on a copy.

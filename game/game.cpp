@@ -105,6 +105,14 @@ Change Game::PutBack() {
     return Drop(State.HeldFrom.X, State.HeldFrom.Y);
 }
 
+Change Game::Arrange(const Arrangement& a) {
+    if (State.Held) return Change::None;
+    const Snapshot before = Now();
+    const Change change = ApplyArrangement(State, a);
+    if (change != Change::None && !SameExceptTileSet(Now(), before)) history_.Record(before);
+    return change;
+}
+
 Change Game::Undo() {
     if (State.Held) return PutBack();
     const std::optional<Snapshot> previous = history_.Undo(Now());

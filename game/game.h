@@ -6,6 +6,7 @@
 #include "game/history.h"
 #include "game/moves.h"
 #include "game/settings.h"
+#include "game/solver.h"
 #include "platform/random.h"
 
 namespace tessaly {
@@ -35,6 +36,9 @@ class Game {
     Change Lift(int x, int y);
     Change Drop(int x, int y);
     Change PutBack();
+    // Every tile put where the arrangement has it (ApplyArrangement), as one step. Refused while
+    // a tile is held and when the board cannot take the arrangement.
+    Change Arrange(const Arrangement& a);
 
     // While a tile is held, both first put it back where it was lifted from, and do nothing else.
     Change Undo();

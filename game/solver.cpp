@@ -938,4 +938,8 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
     return Change::Checked;
 }
 
+std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near) {
+    return NearestOutside(s, near.X, near.Y, CellKind::Floor);
+}
+
 }  // namespace tessaly

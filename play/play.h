@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/game.h"
 #include "platform/random.h"
@@ -23,6 +24,8 @@ struct Play {
     BoardCursor cursor;
     // What the picture shows; every operation ends by drawing just what differs from it.
     DrawState shown;
+    // The arrangement the last hint or solve followed, offered to the next one.
+    std::optional<Arrangement> arrangement;
 };
 
 // Draws on the picture just what differs from what it shows (Redraw): the board, the cursor's

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,9 +22,35 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTemporarySuffix = ".tmp";
+// The random part of a temporary file's name: this many lowercase hexadecimal digits.
+constexpr size_t kTemporaryRandomDigits = 8;
 
 std::error_code LastError() {
     return {errno, std::generic_category()};
+}
+
+// Why the game leaves a path alone that it could technically write.
+enum class LeftAlone { ForeignLink = 1, NotAFile, PlayedElsewhere };
+
+class LeftAloneCategory final : public std::error_category {
+  public:
+    const char* name() const noexcept override { return "tessaly-save"; }
+    std::string message(int value) const override {
+        switch (static_cast<LeftAlone>(value)) {
+            case LeftAlone::ForeignLink:
+                return "a link another user made in a folder others may write; not followed";
+            case LeftAlone::NotAFile:
+                return "not a plain file (a FIFO, a device or a socket); left as it is";
+            case LeftAlone::PlayedElsewhere:
+                return "another copy of the game is playing it";
+        }
+        return "left alone";
+    }
+};
+
+std::error_code Error(LeftAlone why) {
+    static const LeftAloneCategory category;
+    return {static_cast<int>(why), category};
 }
 
 std::string EnvironmentValue(const char* name) {
@@ -48,16 +75,19 @@ fs::path FolderOf(const fs::path& file) {
 }
 
 // Beside `file`: its name, this process's id (so that a leftover names the process that left
-// it) and a random part (so that no leftover, not even one of a recycled id, is in the way).
+// it) and a random part of eight hexadecimal digits (so that no leftover, not even one of a
+// recycled id, is in the way): "Tessaly.dat.<pid>.<8 hex digits>.tmp".
 fs::path TemporaryNameFor(const fs::path& file) {
     static std::random_device device;
-    std::array<char, 9> random{};
-    const auto end = std::to_chars(random.data(), random.data() + 8,
-                                   static_cast<unsigned long>(device()) & 0xffffffffUL, 16);
+    constexpr char kDigits[] = "0123456789abcdef";
+    uint32_t random = static_cast<uint32_t>(device());
+    std::string hex(kTemporaryRandomDigits, '0');
+    for (size_t i = hex.size(); i-- > 0; random >>= 4)
+        hex[i] = kDigits[random & 15];
     std::string suffix = ".";
     suffix += std::to_string(::getpid());
     suffix += '.';
-    suffix.append(random.data(), end.ptr);
+    suffix += hex;
     suffix += kTemporarySuffix;
     return fs::path(file).concat(suffix);
 }
@@ -73,21 +103,32 @@ int CreateTemporaryBeside(const fs::path& file, fs::path& temporary) {
     return -1;
 }
 
-// The id of the process that made a temporary file of `file`, when `name` is one; this game
-// has named them "<name>.<pid>.<random>.tmp", and once "<name>.<pid>-<count>.tmp".
+// The id of the process that made a temporary file of `file`, when `name` is exactly of the form
+// TemporaryNameFor gives: "<name>.<pid>.<8 lowercase hex digits>.tmp", the pid in plain decimal.
+// Anything else, however alike, is someone else's file.
 std::optional<pid_t> TemporaryOwner(std::string_view name, std::string_view fileName) {
-    if (name.size() <= fileName.size() + 1 + kTemporarySuffix.size()) return std::nullopt;
-    if (!name.starts_with(fileName) || name[fileName.size()] != '.') return std::nullopt;
-    if (!name.ends_with(kTemporarySuffix)) return std::nullopt;
-    const std::string_view middle = name.substr(fileName.size() + 1);
+    if (!name.starts_with(fileName) || !name.ends_with(kTemporarySuffix)) return std::nullopt;
+    std::string_view middle = name.substr(fileName.size());
+    middle.remove_suffix(std::min(middle.size(), kTemporarySuffix.size()));
+    // ".<pid>.<random>"
+    if (middle.size() < 3 + kTemporaryRandomDigits || middle.front() != '.') return std::nullopt;
+    const std::string_view random = middle.substr(middle.size() - kTemporaryRandomDigits);
+    const std::string_view pidText = middle.substr(1, middle.size() - kTemporaryRandomDigits - 2);
+    if (middle[middle.size() - kTemporaryRandomDigits - 1] != '.') return std::nullopt;
+    for (const char c : random) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return std::nullopt;
+    }
+    if (pidText.empty() || pidText.front() == '0') return std::nullopt;
     pid_t pid = 0;
-    const auto [end, ec] = std::from_chars(middle.data(), middle.data() + middle.size(), pid);
-    if (ec != std::errc() || pid <= 0 || end == middle.data() + middle.size()) return std::nullopt;
-    if (*end != '.' && *end != '-') return std::nullopt;
+    const auto [end, ec] = std::from_chars(pidText.data(), pidText.data() + pidText.size(), pid);
+    if (ec != std::errc() || end != pidText.data() + pidText.size() || pid <= 0) {
+        return std::nullopt;
+    }
     return pid;
 }
 
-// Removes what earlier saves of `file` left behind when their process died mid-write.
+// Removes what earlier saves of `file` left behind when their process died mid-write: plain
+// files of this user's, named as this game names them.
 void RemoveLeftoverTemporaries(const fs::path& file) {
     std::error_code ec;
     const std::string fileName = file.filename().string();
@@ -96,6 +137,11 @@ void RemoveLeftoverTemporaries(const fs::path& file) {
         const std::string name = it->path().filename().string();
         const std::optional<pid_t> owner = TemporaryOwner(name, fileName);
         if (!owner) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+            st.st_uid != ::geteuid()) {
+            continue;
+        }
         // Saves run one at a time, so one of this process's id is a leftover of an earlier
         // process that had the same id.
         if (*owner == ::getpid() || (::kill(*owner, 0) != 0 && errno == ESRCH)) {
@@ -104,13 +150,31 @@ void RemoveLeftoverTemporaries(const fs::path& file) {
     }
 }
 
+// Whether the link `link` (lstat in `st`) may be followed: not when another user made it in a
+// folder others may write, unless that user owns the folder, as the kernel's
+// fs.protected_symlinks rules for sticky folders. Such a link could send a save onto any file
+// of the player's.
+bool MayFollow(const fs::path& link, const struct stat& st) {
+    if (st.st_uid == ::geteuid()) return true;
+    struct stat folder {};
+    if (::stat(FolderOf(link).c_str(), &folder) != 0) return false;
+    if ((folder.st_mode & (S_IWGRP | S_IWOTH)) == 0) return true;
+    return folder.st_uid == st.st_uid;
+}
+
 // The file a chain of symlinks ends at (the path itself when it is none); it need not exist.
+// None, with the reason, for a link that may not be followed (MayFollow).
 std::optional<fs::path> FinalTarget(const fs::path& file, std::error_code& ec) {
     fs::path target = file;
     for (int depth = 0; depth < 40; ++depth) {
-        if (!fs::is_symlink(target, ec)) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
             ec.clear();  // a target that is not there yet is written as a new file
             return target;
+        }
+        if (!MayFollow(target, st)) {
+            ec = Error(LeftAlone::ForeignLink);
+            return std::nullopt;
         }
         const fs::path next = fs::read_symlink(target, ec);
         if (ec) return std::nullopt;
@@ -119,6 +183,41 @@ std::optional<fs::path> FinalTarget(const fs::path& file, std::error_code& ec) {
     ec = std::make_error_code(std::errc::too_many_symbolic_link_levels);
     return std::nullopt;
 }
+
+// A FIFO, a device or a socket is never replaced by a save; a folder is left to the rename,
+// which refuses it.
+std::error_code RefuseSpecialFile(const fs::path& target) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) return {};
+    if (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode)) return {};
+    return Error(LeftAlone::NotAFile);
+}
+
+// The lock of another folder's save, taken for a moment so that no copy that plays that file
+// sees it written or removed under it; let go on destruction. A copy that plays a file has made
+// its lock file, so a missing one means that none does, and none is made here.
+class MomentaryLock {
+  public:
+    explicit MomentaryLock(const fs::path& file) {
+        const fs::path lock = fs::path(file).concat(".lock");
+        fd_ = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0 && errno != ENOENT)
+            fd_ = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        free_ = fd_ < 0 ? errno == ENOENT : ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    }
+    ~MomentaryLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    MomentaryLock(const MomentaryLock&) = delete;
+    MomentaryLock& operator=(const MomentaryLock&) = delete;
+
+    // No other copy of the game plays the file.
+    bool Free() const { return free_; }
+
+  private:
+    int fd_ = -1;
+    bool free_ = false;
+};
 
 std::error_code WriteAll(int fd, std::string_view data) {
     while (!data.empty()) {
@@ -132,8 +231,8 @@ std::error_code WriteAll(int fd, std::string_view data) {
     return {};
 }
 
-// Gives the new file the old one's owner and mode; an owner that cannot be given is no reason
-// to lose the game.
+// Gives the new file the old one's owner and permissions; an owner that cannot be given is no
+// reason to lose the game.
 std::error_code TakeOverAttributes(int fd, const fs::path& old) {
     struct stat was {};
     if (::stat(old.c_str(), &was) != 0) return {};  // a new file keeps 0666 less the umask
@@ -141,7 +240,9 @@ std::error_code TakeOverAttributes(int fd, const fs::path& old) {
     if (::fstat(fd, &now) == 0 && (now.st_uid != was.st_uid || now.st_gid != was.st_gid)) {
         [[maybe_unused]] const int ignored = ::fchown(fd, was.st_uid, was.st_gid);
     }
-    if (::fchmod(fd, was.st_mode & 07777) != 0) return LastError();
+    // Only the permission bits: a set-user-ID, set-group-ID or sticky bit on a saved game is
+    // never the game's.
+    if (::fchmod(fd, was.st_mode & 0777) != 0) return LastError();
     return {};
 }
 
@@ -243,6 +344,8 @@ std::error_code WriteFileAtomically(const fs::path& file, std::string_view conte
         std::error_code ec;
         const std::optional<fs::path> target = FinalTarget(file, ec);
         if (!target) return ec;
+        ec = RefuseSpecialFile(*target);
+        if (ec) return ec;
         RemoveLeftoverTemporaries(*target);
         fs::path temporary;
         const int fd = CreateTemporaryBeside(*target, temporary);
@@ -265,18 +368,105 @@ std::error_code WriteFileAtomically(const fs::path& file, std::string_view conte
     }
 }
 
+namespace {
+
+// What reading a saved game's path found.
+struct Reading {
+    enum Outcome {
+        Missing,    // nothing there, a dangling link, or a folder
+        LeftAlone,  // not opened: `error` says why, and nothing may be saved over it
+        Read,       // read whole, in `text`
+        TooLarge,   // read, and longer than a saved game can be
+    } outcome = Missing;
+    std::string text;
+    std::error_code error;
+};
+
+Reading ReadSaved(const fs::path& file, std::uintmax_t maxBytes) {
+    Reading reading;
+    std::error_code ec;
+    const std::optional<fs::path> target = FinalTarget(file, ec);
+    if (!target) {
+        reading.outcome = Reading::LeftAlone;
+        reading.error = ec;
+        return reading;
+    }
+    struct stat st {};
+    if (::stat(target->c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return reading;
+    if (!S_ISREG(st.st_mode)) {
+        reading.outcome = Reading::LeftAlone;
+        reading.error = Error(LeftAlone::NotAFile);
+        return reading;
+    }
+    // Non-blocking and without following: a FIFO swapped in meanwhile cannot hold up the start.
+    const int fd = ::open(target->c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        reading.outcome = Reading::LeftAlone;
+        reading.error = fd < 0 ? LastError() : Error(LeftAlone::NotAFile);
+        if (fd >= 0) ::close(fd);
+        return reading;
+    }
+    reading.outcome = Reading::Read;
+    std::array<char, 8192> buffer;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            reading.outcome = Reading::LeftAlone;
+            reading.error = LastError();
+            break;
+        }
+        if (n == 0) break;
+        reading.text.append(buffer.data(), static_cast<size_t>(n));
+        if (reading.text.size() > maxBytes) {
+            reading.outcome = Reading::TooLarge;
+            break;
+        }
+    }
+    ::close(fd);
+    return reading;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// After a save to `saved`, a saved game in another of the paths is an older game: it is removed,
+// so that the two folders never disagree, when it is a plain file of the player's that no other
+// running copy plays. One that stays, dated as new or newer (a clock set back, a copy from
+// elsewhere), dates the new save past it, so that the game the player last saved is the newest.
+void RetireOtherCopies(const fs::path& saved, const SavePaths& paths) {
+    struct stat now {};
+    if (::stat(saved.c_str(), &now) != 0) return;
+    for (const fs::path& other : paths.ReadOrder) {
+        if (other == saved) continue;
+        struct stat st {};
+        struct stat kept {};
+        if (::lstat(other.c_str(), &st) != 0 || ::stat(other.c_str(), &kept) != 0) continue;
+        // A link led the save onto the other path's very file: that is the game just saved.
+        if (kept.st_dev == now.st_dev && kept.st_ino == now.st_ino) continue;
+        // Only a game: a file that does not read as one is not this save's to remove.
+        const Reading reading = ReadSaved(other, kMaxSavedGameBytes);
+        if (reading.outcome != Reading::Read || !ParseSavedGame(reading.text)) continue;
+        // The file this copy plays is locked already; another one only when no copy plays it.
+        const bool played = other == paths.ReadOrder.front();
+        if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (played || MomentaryLock(other).Free()) && ::unlink(other.c_str()) == 0) {
+            continue;
+        }
+        if (Before(kept.st_mtim, now.st_mtim)) continue;
+        const timespec times[2] = {{0, UTIME_OMIT}, {kept.st_mtim.tv_sec + 1, 0}};
+        ::utimensat(AT_FDCWD, saved.c_str(), times, 0);
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> ReadFile(const fs::path& file, std::uintmax_t maxBytes) {
     try {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) return std::nullopt;
-        std::string data;
-        std::array<char, 8192> buffer;
-        while (in.read(buffer.data(), buffer.size()) || in.gcount() > 0) {
-            data.append(buffer.data(), static_cast<size_t>(in.gcount()));
-            if (data.size() > maxBytes) return std::nullopt;
-        }
-        if (in.bad()) return std::nullopt;
-        return data;
+        Reading reading = ReadSaved(file, maxBytes);
+        if (reading.outcome != Reading::Read) return std::nullopt;
+        return std::move(reading.text);
     } catch (...) {
         return std::nullopt;
     }
@@ -299,9 +489,18 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
         for (const auto& file : {paths.WriteTo, paths.Fallback}) {
             if (!file) continue;
             std::error_code ec = CreateSaveFolder(FolderOf(*file));
+            // The file this copy plays is locked for its whole run; any other only while it is
+            // written, and not at all while another copy plays it.
+            const bool played = !paths.ReadOrder.empty() && *file == paths.ReadOrder.front();
+            std::optional<MomentaryLock> lock;
+            if (!ec && !played) {
+                lock.emplace(*file);
+                if (!lock->Free()) ec = Error(LeftAlone::PlayedElsewhere);
+            }
             if (!ec) ec = WriteFileAtomically(*file, text);
             if (!ec) {
                 outcome.SavedTo = *file;
+                RetireOtherCopies(*file, paths);
                 return outcome;
             }
             if (!outcome.Reason.empty()) outcome.Reason += '\n';
@@ -326,13 +525,26 @@ fs::path KeptAsideName(const fs::path& file, int attempt) {
 std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
     std::optional<SavedGame> found;
     fs::file_time_type foundTime{};
+    const auto strike = [&paths](const fs::path& file) {
+        if (paths.WriteTo == file) paths.WriteTo.reset();
+        if (paths.Fallback == file) paths.Fallback.reset();
+    };
     try {
         for (const fs::path& file : paths.ReadOrder) {
             std::error_code ec;
-            if (!fs::is_regular_file(file, ec)) continue;
-            const auto text = ReadFile(file, kMaxSavedGameBytes);
+            const Reading reading = ReadSaved(file, kMaxSavedGameBytes);
+            if (reading.outcome == Reading::Missing) continue;
+            if (reading.outcome == Reading::LeftAlone) {
+                // Not the game's to judge: a file the player cannot read may be someone's, and
+                // a link or a FIFO leads elsewhere.
+                log << "tessaly: " << file.string() << " could not be opened ("
+                    << reading.error.message() << "); it is left as it is, and no game will be "
+                    << "saved over it\n";
+                strike(file);
+                continue;
+            }
             std::optional<SavedGame> game;
-            if (text) game = ParseSavedGame(*text);
+            if (reading.outcome == Reading::Read) game = ParseSavedGame(reading.text);
             if (game) {
                 // A save that had to go to the other folder is newer than the file it could not
                 // replace, and is the game the player left.
@@ -343,7 +555,8 @@ std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
                 }
                 continue;
             }
-            // Kept before anything can be saved over it: a hand edit or a cut copy is not lost.
+            // Read and no saved game: kept before anything can be saved over it, so that a hand
+            // edit or a cut copy is not lost.
             fs::path keptAs;
             ec = RenameAside(file, keptAs);
             if (!ec) {
@@ -353,8 +566,7 @@ std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
             }
             log << "tessaly: " << file.string() << " could not be read, nor kept aside ("
                 << ec.message() << "); no game will be saved over it\n";
-            if (paths.WriteTo == file) paths.WriteTo.reset();
-            if (paths.Fallback == file) paths.Fallback.reset();
+            strike(file);
         }
     } catch (...) {
     }

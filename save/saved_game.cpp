@@ -10,6 +10,7 @@
 
 #include "game/board_invariants.h"
 #include "game/puzzle.h"
+#include "game/solver.h"
 #include "platform/numeric.h"
 
 namespace tessaly {
@@ -132,23 +133,24 @@ std::optional<int32_t> ReadWholeField32(std::string_view field) {
     return RoundHalfEven(n.value);
 }
 
-// The first out.size() fields of a line split at every ","; false when the line has fewer.
+// The first out.size() fields of a line split at every ","; false when the line has fewer, or
+// when those fields hold a byte outside printable ASCII. What follows them is ignored, whatever it
+// holds.
 bool SplitFields(std::string_view line, std::span<std::string_view> out) {
     for (size_t f = 0; f < out.size(); ++f) {
         const size_t comma = line.find(',');
-        if (comma == std::string_view::npos) {
-            out[f] = line;
-            return f + 1 == out.size();
-        }
         out[f] = line.substr(0, comma);
+        for (const char c : out[f]) {
+            if (!IsPrintable(c)) return false;
+        }
+        if (comma == std::string_view::npos) return f + 1 == out.size();
         line.remove_prefix(comma + 1);
     }
     return true;
 }
 
 // The first 43 lines. A line ends at LF, and a CR just before it (or at the very end of the
-// file) belongs to the line end. Any other byte outside printable ASCII, a lone CR included,
-// is corruption rather than an edit, and makes the file no saved game.
+// file) belongs to the line end. What each line holds is checked where it is read.
 std::optional<std::array<std::string_view, kSavedGameLines>> SplitLines(std::string_view file) {
     std::array<std::string_view, kSavedGameLines> lines;
     for (auto& line : lines) {
@@ -157,9 +159,6 @@ std::optional<std::array<std::string_view, kSavedGameLines>> SplitLines(std::str
         line = file.substr(0, lf);
         file.remove_prefix(lf == std::string_view::npos ? file.size() : lf + 1);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        for (char c : line) {
-            if (!IsPrintable(c)) return std::nullopt;
-        }
     }
     return lines;
 }
@@ -309,18 +308,37 @@ std::optional<SavedGame> ParseSavedGame(std::string_view file) {
         }
     }
 
-    // Read by position: blanks and commas are answer characters here.
+    // Read by position: blanks and commas are answer characters here, and what follows the
+    // 14th is ignored.
     for (int y = 0; y < kBoardCells; ++y) {
         const std::string_view line = (*lines)[static_cast<size_t>(kFirstAnsLine + y)];
         if (line.size() < static_cast<size_t>(kBoardCells)) return std::nullopt;
         for (int x = 0; x < kBoardCells; ++x) {
-            const int code = static_cast<unsigned char>(line[static_cast<size_t>(x)]);
-            game.Ans(x, y) = static_cast<int16_t>((code - 32) % 10);
+            const char c = line[static_cast<size_t>(x)];
+            if (!IsPrintable(c)) return std::nullopt;
+            game.Ans(x, y) = static_cast<int16_t>((static_cast<unsigned char>(c) - 32) % 10);
         }
     }
 
     if (!MeetsSavedGameLimits(game)) return std::nullopt;
+    const std::optional<BoardState> board = BoardOf(game);
+    if (!board || !CanStillBeFinished(*board)) return std::nullopt;
     return game;
+}
+
+bool CanStillBeFinished(const BoardState& board) {
+    const int width = board.AreaX2 - board.AreaX1 + 1;
+    const int height = board.AreaY2 - board.AreaY1 + 1;
+    int tiles = 0;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x)
+            tiles += board.Kind(x, y) == CellKind::Tile;
+    }
+    if (board.Held) ++tiles;
+    if (tiles != width * height && tiles != width * height + 1) return false;
+    // Out of its budget, the solver has not proved the board hopeless: refusing a good game would
+    // be the worse mistake.
+    return FindAnyArrangement(board).Outcome != SolveOutcome::None;
 }
 
 }  // namespace tessaly

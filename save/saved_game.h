@@ -53,16 +53,23 @@ WindowPlace PlaceOf(const SavedGame& game, double dotsPerInch);
 // reach (MeetsBoardInvariants).
 std::optional<BoardState> BoardOf(const SavedGame& game);
 
-// Whether a game stays within what a restore accepts: list positions inside their lists, and a
-// board that BoardOf accepts. The parser accepts exactly the files whose game meets these limits,
-// and a game that does always formats to such a file.
+// Whether a game stays within what the file holds: list positions inside their lists, and a
+// board that BoardOf accepts. A save writes only such a game, and a game that meets them always
+// formats to a file that parses back to it when its board can still be finished.
 bool MeetsSavedGameLimits(const SavedGame& game);
+
+// Whether play can still finish the board, as it always can on a board it reached: the play area's
+// width times height in tiles, or one more (one carried through a deal), a held one counted, and
+// among them an arrangement that meets every clue. Where the solver runs out of its budget before
+// it can tell, the board is taken as one that can.
+bool CanStillBeFinished(const BoardState& board);
 
 // The file's 43 lines, each ending CR LF. Takes 196 draws from `random`, one per answer
 // character, row by row. Expects a game that meets the limits.
 std::string FormatSavedGame(const SavedGame& game, RandomSource& random);
 
-// The whole file parsed and checked; nullopt means it is no saved game.
+// The whole file parsed and checked: the limits, and a board that can still be finished; nullopt
+// means it is no saved game.
 std::optional<SavedGame> ParseSavedGame(std::string_view file);
 
 }  // namespace tessaly

@@ -182,6 +182,8 @@ keyboard focus.</td></tr>
 )html");
     page += KeysTable(KeyPlace::Window);
     page += QString::fromUtf8(R"html(
+<p>A hint or a solve is one step, which Ctrl+Z takes back. A hint puts the cursor on the tile it
+moved, where a screen reader reads it.</p>
 <p>In this window, Escape or Close closes the help; the game waits as it was.</p>
 
 <h3>Tile sets</h3>

@@ -69,6 +69,23 @@ std::span<const KeyAction> KeyActions() {
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          "redo."},
         {Window,
+         Hint,
+         "hintAction",
+         "Hint",
+         {QStringLiteral("Ctrl+H")},
+         {QKeySequence(Qt::CTRL | Qt::Key_H)},
+         "a hint: one tile moved towards a solution that keeps as many of the placed tiles as "
+         "any can, a wrong one taken out first; the cursor goes to it. A tile in hand is put back "
+         "first."},
+        {Window,
+         Solve,
+         "solveAction",
+         "Solve",
+         {QStringLiteral("Ctrl+Shift+H")},
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
+         "solve: asks first (Enter yes, Escape no), then puts every tile where such a solution "
+         "has it at once, rated as ever."},
+        {Window,
          Help,
          "helpAction",
          "Help",

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -10,6 +11,7 @@
 
 #include "platform/qt/desktop.h"
 #include "platform/qt/tile_sheets.h"
+#include "play/hint.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
 
@@ -69,6 +71,8 @@ void MainWindow::MakeActions() {
         auto* action = new QAction(QString::fromUtf8(key.Text), this);
         action->setObjectName(QString::fromLatin1(key.Name));
         action->setShortcuts(key.Shortcuts);
+        action->setToolTip(
+            QStringLiteral("%1 (%2)").arg(action->text(), key.Keys.join(QStringLiteral(", "))));
         addAction(action);
         connect(action, &QAction::triggered, this, [this, what = key.Action] { Trigger(what); });
         if (key.Action == WindowAction::Undo) undoAction_ = action;
@@ -95,6 +99,13 @@ void MainWindow::Trigger(WindowAction action) {
             ShowLists(play_.game.Lists);
             boardView_->ShowChanges();
             return;
+        case WindowAction::Hint:
+            Hint(play_);
+            boardView_->ShowChanges();
+            return;
+        case WindowAction::Solve:
+            AskToSolve();
+            return;
         case WindowAction::Help: {
             // Beside the board, made once; the game and a held tile stay as they are.
             auto* help = findChild<HelpWindow*>();
@@ -105,6 +116,27 @@ void MainWindow::Trigger(WindowAction action) {
         case WindowAction::None:
             return;
     }
+}
+
+void MainWindow::AskToSolve() {
+    if (!CanSolve(play_)) return;
+    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Solve"),
+                                     QStringLiteral("Solve the puzzle?"),
+                                     QMessageBox::Yes | QMessageBox::No, this);
+    question->setObjectName(QStringLiteral("solveQuestion"));
+    question->setInformativeText(
+        QStringLiteral("Every tile goes where a solution has it. Ctrl+Z takes it back."));
+    question->setDefaultButton(QMessageBox::Yes);
+    question->setEscapeButton(QMessageBox::No);
+    question->setAttribute(Qt::WA_DeleteOnClose);
+    // Answered later, not in a loop of its own: the game may end while it is open, and then it
+    // is saved as it stands and nothing is solved.
+    connect(question, &QMessageBox::finished, this, [this](int answer) {
+        if (answer != QMessageBox::Yes || unloaded_) return;
+        SolveBoard(play_);
+        boardView_->ShowChanges();
+    });
+    question->open();
 }
 
 void MainWindow::Choose(SettingsList list, int16_t position) {
@@ -175,7 +207,11 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 }
 
 void MainWindow::Unload(SaveFailureReport report) {
-    if (unloaded_) return;
+    if (unloaded_) {
+        // The close is still asking about its save: the session's end settles it.
+        if (report == SaveFailureReport::ToStderr) saving_.SaveAtEnd(random_, savePaths_);
+        return;
+    }
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
@@ -190,7 +226,10 @@ void MainWindow::SaveCopy() {
 }
 
 void MainWindow::SaveBeforeExit() {
-    if (unloaded_) return;
+    if (unloaded_) {
+        saving_.SaveAtEnd(random_, savePaths_);
+        return;
+    }
     unloaded_ = true;
     SaveCopy();
 }
@@ -234,7 +273,7 @@ bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureRep
     if (files_.ProgramFolder.empty() || !loaded_) return false;
     const SavedGame game =
         SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
-    return SaveReportingFailure(game, random_, savePaths_, report, this);
+    return saving_.Save(game, random_, savePaths_, report, this);
 }
 
 }  // namespace tessaly

@@ -28,8 +28,8 @@ struct GameFiles {
 
 // The one window, which assembles the game: the settings row above the board, the actions of
 // the window's keys (KeyActions), and the game kept between runs. Tests find its parts by object
-// name: the settings row's controls, boardView, and the actions startAction, endAction,
-// undoAction, redoAction and helpAction.
+// name: the settings row's controls, boardView, the actions startAction, endAction, undoAction,
+// redoAction, hintAction, solveAction and helpAction, and Solve's question, solveQuestion.
 class MainWindow final : public QWidget {
   public:
     explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
@@ -38,10 +38,11 @@ class MainWindow final : public QWidget {
     // Start-up after construction: show, focus the board, then restore or deal the first game.
     void Load();
 
-    // Every way the game ends comes here, once: a held tile goes back, a minimised window is
-    // restored, and the game is saved. The window's own close asks the player about a failed
-    // save; a signal or the window destroyed from outside writes the reason to stderr, since
-    // nobody is there to answer a question.
+    // Every way the game ends comes here: a held tile goes back, a minimised window is
+    // restored, and the game is saved, once. The window's own close asks the player about a
+    // failed save; a signal or the window destroyed from outside writes the reason to stderr,
+    // since nobody is there to answer a question. One of those while the question is open tries
+    // that save once more before the session ends.
     void Unload(SaveFailureReport report);
     // Saves the game as it stands; when no folder takes it, asks the player to retry or discard,
     // or writes the reason to stderr. True when the game was saved.
@@ -50,7 +51,8 @@ class MainWindow final : public QWidget {
     // known place, and goes on playing: for the desktop session's request to save.
     void SaveCopy();
     // The process is exiting under the game (the display is gone): saves what the game last knew,
-    // once, touching no widget and no display.
+    // once, touching no widget and no display; with the question about a failed save open, the
+    // game it asks about.
     void SaveBeforeExit();
 
     Play& CurrentPlay() { return play_; }
@@ -66,6 +68,8 @@ class MainWindow final : public QWidget {
   private:
     void MakeActions();
     void Trigger(WindowAction action);
+    // Solve, once the player says yes to the question; no question on a solved board.
+    void AskToSolve();
     void Choose(SettingsList list, int16_t position);
     // After every operation: what it drew, to the screen; undo and redo as they now stand.
     void Shown();
@@ -88,6 +92,7 @@ class MainWindow final : public QWidget {
     Play play_;
     bool loaded_ = false;
     bool unloaded_ = false;
+    SaveWithRetry saving_;
     // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;

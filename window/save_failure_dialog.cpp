@@ -43,23 +43,52 @@ std::string FailedSaveLines(const std::string& reason) {
     return lines;
 }
 
-bool SaveReportingFailure(const SavedGame& game, RandomSource& random, const SavePaths& paths,
-                          SaveFailureReport report, QWidget* parent) {
-    for (;;) {
-        const SaveOutcome outcome = SaveGame(game, random, paths);
-        if (outcome.Saved()) {
-            if (!outcome.Reason.empty()) {
-                std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
-                             outcome.SavedTo->c_str());
-            }
-            return true;
-        }
+namespace {
+
+// A save that another folder took is worth a line; one that none took, the reasons.
+SaveOutcome SaveAndSay(const SavedGame& game, RandomSource& random, const SavePaths& paths) {
+    SaveOutcome outcome = SaveGame(game, random, paths);
+    if (!outcome.Saved()) {
         std::fputs(FailedSaveLines(outcome.Reason).c_str(), stderr);
-        if (report == SaveFailureReport::ToStderr ||
-            AskAfterFailedSave(parent, outcome.Reason) == AfterFailedSave::Discard) {
-            return false;
-        }
+    } else if (!outcome.Reason.empty()) {
+        std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
+                     outcome.SavedTo->c_str());
     }
+    return outcome;
+}
+
+}  // namespace
+
+bool SaveWithRetry::Save(const SavedGame& game, RandomSource& random, const SavePaths& paths,
+                         SaveFailureReport report, QWidget* parent) {
+    for (;;) {
+        const SaveOutcome outcome = SaveAndSay(game, random, paths);
+        if (outcome.Saved()) return true;
+        if (report == SaveFailureReport::ToStderr) return false;
+        waiting_ = game;
+        savedAtEnd_.reset();
+        const AfterFailedSave answer = AskAfterFailedSave(parent, outcome.Reason);
+        waiting_.reset();
+        // The session ended while the box was open (the box closed with the event loops): that
+        // settled the game, whatever the box says.
+        if (savedAtEnd_) return *savedAtEnd_;
+        if (answer == AfterFailedSave::Discard) return false;
+    }
+}
+
+bool SaveWithRetry::SaveAtEnd(RandomSource& random, const SavePaths& paths) {
+    if (!waiting_ || savedAtEnd_) return savedAtEnd_.value_or(false);
+    std::fputs(
+        "tessaly: the session is ending with the question about a failed save open; "
+        "trying once more\n",
+        stderr);
+    const SaveOutcome outcome = SaveAndSay(*waiting_, random, paths);
+    savedAtEnd_ = outcome.Saved();
+    if (outcome.Saved()) {
+        std::fprintf(stderr, "tessaly: the game was saved to %s\n", outcome.SavedTo->c_str());
+    }
+    std::fflush(stderr);
+    return *savedAtEnd_;
 }
 
 }  // namespace tessaly

@@ -22,12 +22,23 @@ sockaddr_un AddressOf(const std::string& path) {
     return address;
 }
 
+// Whether `folder` is a folder of this user's that nobody else may write in.
+bool IsPrivateFolder(const std::string& folder) {
+    struct stat st {};
+    return ::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& file)
-    : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666)) {
-    // A lock file in a folder that became read-only can still be locked through a read handle.
-    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // O_NOFOLLOW: a dangling link in its place must not make a file wherever it points. Non-
+    // blocking, so that a FIFO in its place cannot hold up the start.
+    : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)) {
+    // A lock file in a folder that became read-only, or one a link leads to, can still be locked
+    // through a read handle; this open creates nothing.
+    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) openError_ = errno;
 }
 
 FileLock::~FileLock() {
@@ -44,13 +55,18 @@ void FileLock::Close() {
 }
 
 std::string LocalSocketPath(std::string_view program, std::string_view key) {
-    const std::string name = std::string(program) + "-";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime && runtime[0] == '/') {
-        std::string path = std::string(runtime) + "/" + name + std::string(key);
+    if (runtime && runtime[0] == '/' && IsPrivateFolder(runtime)) {
+        std::string path =
+            std::string(runtime) + "/" + std::string(program) + "-" + std::string(key);
         if (path.size() < sizeof(sockaddr_un::sun_path)) return path;
     }
-    return "/tmp/" + name + std::to_string(::getuid()) + "-" + std::string(key);
+    // In /tmp anyone may take a name first: only a folder this user made and alone may write in
+    // keeps the socket the user's.
+    const std::string folder = "/tmp/" + std::string(program) + "-" + std::to_string(::getuid());
+    ::mkdir(folder.c_str(), 0700);
+    if (!IsPrivateFolder(folder)) return {};
+    return folder + "/" + std::string(key);
 }
 
 LocalAnswer AskLocalSocket(const std::string& path, std::string_view request, int waitMs) {
@@ -64,10 +80,10 @@ LocalAnswer AskLocalSocket(const std::string& path, std::string_view request, in
     if (fd < 0) return {};
     const auto answer = [&]() -> LocalAnswer {
         const sockaddr_un address = AddressOf(path);
+        // Nobody listening (yet), a queue full of other connections, or something else at the
+        // path: whoever asks may try again.
         if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-            // No socket, or one its dead owner left: nobody is listening (yet).
-            if (errno == ENOENT || errno == ECONNREFUSED) return {LocalAnswer::NoListener, {}};
-            return {};
+            return {LocalAnswer::NoListener, {}};
         }
         if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) !=
             static_cast<ssize_t>(request.size())) {
@@ -108,14 +124,22 @@ void LocalConnection::Send(std::string_view data) {
 
 LocalListener::LocalListener(std::string path)
     : path_(std::move(path)),
-      fd_(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
+      fd_(path_.empty() ? -1 : ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)) {
     if (fd_ < 0) return;
     // A socket left by a copy that died is no one's: the caller holds the lock that decides.
-    ::unlink(path_.c_str());
+    // Anything else there stays, and the bind fails.
+    struct stat st {};
+    if (::lstat(path_.c_str(), &st) == 0 && S_ISSOCK(st.st_mode)) ::unlink(path_.c_str());
     const sockaddr_un address = AddressOf(path_);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::chmod(path_.c_str(), 0600) != 0 || ::listen(fd_, 8) != 0) {
+    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    // Room for many copies started at once, each asking once: the kernel keeps the queue.
+    if (::chmod(path_.c_str(), 0600) != 0 || ::listen(fd_, 64) != 0) {
+        ::close(fd_);
+        ::unlink(path_.c_str());
         fd_ = -1;
     }
 }
@@ -126,9 +150,17 @@ LocalListener::~LocalListener() {
     ::unlink(path_.c_str());
 }
 
-int LocalListener::Accept() {
+int LocalListener::Accept(int& error) {
+    error = 0;
     if (fd_ < 0) return -1;
-    return ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    for (;;) {
+        const int client = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client >= 0) return client;
+        // A connection that went before it was taken, or a signal: the next one may be there.
+        if (errno == EINTR || errno == ECONNABORTED) continue;
+        if (errno != EAGAIN && errno != EWOULDBLOCK) error = errno;
+        return -1;
+    }
 }
 
 }  // namespace tessaly

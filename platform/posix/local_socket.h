@@ -10,13 +10,16 @@ namespace tessaly {
 // when the process dies, SIGKILL included.
 class FileLock {
   public:
-    // Opens the file, creating it when missing; IsOpen() is false when neither works.
+    // Opens the file, creating it when missing; IsOpen() is false when neither works, and
+    // OpenError() then says why. A symlink in its place is followed to a file that is there, but
+    // never creates its target.
     explicit FileLock(const std::filesystem::path& file);
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 
     bool IsOpen() const { return fd_ >= 0; }
+    int OpenError() const { return openError_; }
     // Takes the lock unless another process holds it.
     bool TryTake();
     // Lets go of the file and any lock on it.
@@ -24,18 +27,22 @@ class FileLock {
 
   private:
     int fd_ = -1;
+    int openError_ = 0;
 };
 
 // Where this user's Unix socket for `program` and `key` goes: "PROGRAM-KEY" in the user's
-// runtime folder, else "PROGRAM-UID-KEY" in /tmp.
+// runtime folder when that is a folder of the user's that no one else may write, else "KEY" in
+// the folder /tmp/PROGRAM-UID, made private to the user. Empty when neither is to be had (another
+// user made that folder first): no socket is safe then.
 std::string LocalSocketPath(std::string_view program, std::string_view key);
 
 // What came back from a listener asked over its socket.
 struct LocalAnswer {
     enum Outcome {
         Answered,    // a line came back, in `line`, its newline included
-        NoListener,  // no socket there, or one its dead owner left
-        Silent,      // connected, but no line came in time
+        NoListener,  // could not connect: no socket there, one its dead owner left, a full
+                     // queue of connections, or anything else in the way
+        Silent,      // connected, but no line came in time, or the listener hung up
     } outcome = Silent;
     std::string line;
 };
@@ -63,7 +70,7 @@ class LocalConnection {
 };
 
 // A Unix socket listening at `path`, private to the user; a socket file left there by a dead
-// owner is replaced, and the file is removed again on destruction.
+// owner is replaced (nothing else is), and the file is removed again on destruction.
 class LocalListener {
   public:
     explicit LocalListener(std::string path);
@@ -73,8 +80,10 @@ class LocalListener {
 
     // -1 when it could not listen.
     int Fd() const { return fd_; }
-    // The next waiting connection's descriptor (for a LocalConnection), -1 when none waits.
-    int Accept();
+    // The next waiting connection's descriptor (for a LocalConnection), or -1 with `error` set:
+    // 0 when none waits, else the errno of a failure that waiting will not cure at once (no
+    // descriptor left, no memory).
+    int Accept(int& error);
 
   private:
     std::string path_;

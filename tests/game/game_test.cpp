@@ -191,6 +191,41 @@ TEST_F(GameTest, UndoThenRedoGivesBackAStateThatNoCheckMade) {
     }
 }
 
+TEST_F(GameTest, ArrangingIsOneStepThatUndoAndRedoGiveBackExactly) {
+    // A 2 on (6, 6) and a 1 parked on the floor: the solve keeps the 2 and rates "CLEAR!!".
+    Move(1, 0, 6, 6);
+    Move(0, 0, 12, 12);
+    const Snapshot before = Now();
+    const Solution solution = Solve(game.State);
+    ASSERT_EQ(solution.Outcome, SolveOutcome::Found);
+    ASSERT_EQ(game.Arrange(solution.Cells), Change::Checked);
+    EXPECT_EQ(game.State.Result, Rating::Cleared);
+    EXPECT_EQ(game.UndoSteps(), 3u);
+    const Snapshot arranged = Now();
+
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(Now(), before);
+    ASSERT_EQ(game.Redo(), Change::Checked);
+    EXPECT_EQ(Now(), arranged);
+    EXPECT_EQ(game.Arrange(solution.Cells), Change::Checked);
+    EXPECT_EQ(game.UndoSteps(), 3u) << "arranging a board already so is no step";
+}
+
+TEST_F(GameTest, AnArrangementTheBoardCannotTakeIsNoStep) {
+    const Arrangement dealt = Solve(game.State).Cells;
+    Arrangement nine = dealt;
+    nine.Num(6, 6) = 9;
+    const Snapshot before = Now();
+    EXPECT_EQ(game.Arrange(nine), Change::None) << "no 9 on the board";
+    ASSERT_EQ(game.Lift(0, 0), Change::Checked);
+    const BoardState holding = game.State;
+    EXPECT_EQ(game.Arrange(dealt), Change::None) << "a tile in hand";
+    EXPECT_EQ(game.State, holding);
+    ASSERT_EQ(game.PutBack(), Change::Cells);
+    EXPECT_EQ(Now(), before);
+    EXPECT_EQ(game.UndoSteps(), 0u);
+}
+
 TEST_F(GameTest, ANewStepDropsWhatWasUndone) {
     Move(0, 0, 6, 6);
     Move(1, 0, 7, 6);

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "game/board_invariants.h"
+#include "play/hint.h"
 #include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
@@ -85,7 +86,7 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         surface.calls.clear();  // only the board matters here, not what was drawn
         const Rating resultBefore = s.Result;
         bool recount = false;
-        switch (pick() % 22) {
+        switch (pick() % 24) {
             case 0:
             case 1:
             case 2:
@@ -133,6 +134,13 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
             case 20:
                 Undo(p);
                 recount = true;
+                break;
+            case 21:
+                // A hint whose removal solves the board leaves that tile on the floor beside it.
+                recount = Hint(p) && s.Result != resultBefore;
+                break;
+            case 22:
+                SolveBoard(p);
                 break;
             default:
                 // The way the player solves: put each answer number where it belongs.

@@ -6,9 +6,12 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sched.h>
+#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -460,6 +463,9 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
         StateFolder state;
         During during;  // what happens between start and close
         Lands lands;
+        // What became of the program folder's older game: replaced by the new one, removed
+        // after the new one went to the other folder, or left where the folder refuses changes.
+        const char* oldFile;
         std::vector<std::string> reasons;  // one line per folder that failed
     } cases[] = {
         {"program folder made read-only while playing",
@@ -468,6 +474,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::Writable,
          During::ProgramReadOnly,
          Lands::User,
+         "intact",
          {"Permission denied"}},
         {"state folder unwritable, the program folder writable again",
          true,
@@ -475,6 +482,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::InsideAFile,
          During::ProgramWritable,
          Lands::Program,
+         "replaced",
          {"Not a directory"}},
         {"state folder unwritable and program folder read-only",
          true,
@@ -482,6 +490,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::InsideAFile,
          During::Nothing,
          Lands::Nowhere,
+         "intact",
          {"Not a directory", "Permission denied"}},
         {"HOME unset and program folder made read-only",
          false,
@@ -489,6 +498,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::Unset,
          During::ProgramReadOnly,
          Lands::Nowhere,
+         "intact",
          {"Permission denied"}},
         {"a full file system",
          false,
@@ -496,6 +506,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::Writable,
          During::Nothing,
          Lands::User,
+         "removed",
          {"No space left on device"}},
         {"a file-size limit",
          false,
@@ -503,6 +514,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
          StateFolder::Writable,
          During::FileSizeLimit,
          Lands::Nowhere,
+         "intact",
          {"File too large", "File too large"}},
     };
     const std::string previous = FileOf(Game(1));
@@ -546,7 +558,9 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
                                   : outcome.SavedTo                ? outcome.SavedTo->string()
                                                                    : "Nowhere";
                 out += "\n";
-                out += Read(ProgramFile()) == previous ? "old file intact" : "old file replaced";
+                out += !fs::exists(ProgramFile())        ? "removed"
+                       : Read(ProgramFile()) == previous ? "intact"
+                                                         : "replaced";
                 out += "\n";
                 for (const fs::path& folder : {Program(), UserFile().parent_path()}) {
                     std::error_code ec;
@@ -563,7 +577,7 @@ TEST_F(SaveFileTest, ASaveThatFailsTriesTheOtherFolderAndElseSaysWhy) {
         ASSERT_GE(lines.size(), 2u) << report;
         const char* landed[] = {"Program", "User", "Nowhere"};
         EXPECT_EQ(lines[0], landed[static_cast<int>(c.lands)]) << report;
-        EXPECT_EQ(lines[1], c.lands == Lands::Program ? "old file replaced" : "old file intact");
+        EXPECT_EQ(lines[1], c.oldFile);
         const std::vector<std::string> reasons(lines.begin() + 2, lines.end());
         ASSERT_EQ(reasons.size(), c.reasons.size()) << report;
         for (size_t i = 0; i < reasons.size(); ++i) {
@@ -622,6 +636,10 @@ TEST_F(SaveFileTest, ALinkIsWrittenThroughToItsTargetAndTheFileKeepsItsMode) {
          fs::perms(0640)},
         {"a link to a file not there yet", {real}, std::nullopt, fs::perms(0640)},
         {"a plain 0604 file", {}, fs::perms(0604), fs::perms(0604)},
+        {"set-user-ID, set-group-ID and sticky bits, which go",
+         {},
+         fs::perms(07644),
+         fs::perms(0644)},
         {"a new plain file", {}, std::nullopt, fs::perms(0640)},
     };
     const mode_t umask = ::umask(027);
@@ -659,23 +677,229 @@ TEST_F(SaveFileTest, ALinkIsWrittenThroughToItsTargetAndTheFileKeepsItsMode) {
     ::umask(umask);
 }
 
-TEST_F(SaveFileTest, TemporaryFilesOfDeadProcessesGoAndNoneIsInTheWay) {
+// Holds the lock of a save file as another running copy of the game would.
+class OtherCopy {
+  public:
+    explicit OtherCopy(const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        fd_ = ::open(fs::path(file).concat(".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+    }
+    ~OtherCopy() { ::close(fd_); }
+
+  private:
+    int fd_ = -1;
+};
+
+TEST_F(SaveFileTest, ASaveRemovesTheOtherFoldersOlderGameSoThatAFutureDateCannotPinIt) {
+    const auto tomorrow = fs::file_time_type::clock::now() + std::chrono::hours(24);
+    const struct {
+        const char* name;
+        bool otherCopyPlaysIt;
+    } cases[] = {
+        {"removed", false},
+        {"kept while another copy plays it, and the new save dated past it", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Program());
+        fs::remove_all(State());
+        Write(ProgramFile(), FileOf(Game(1)));
+        Write(UserFile(), FileOf(Game(2)));
+        fs::last_write_time(UserFile(), tomorrow);
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        ASSERT_EQ(Restore(paths), Game(2)) << "dated later, it is taken as the newer game";
+        std::optional<OtherCopy> other;
+        if (c.otherCopyPlaysIt) other.emplace(UserFile());
+        Random random(6);
+        ASSERT_EQ(SaveGame(Game(3), random, paths).SavedTo, ProgramFile());
+        EXPECT_EQ(fs::exists(UserFile()), c.otherCopyPlaysIt);
+        other.reset();
+        SavePaths again = ChooseSavePaths(Program(), Env());
+        EXPECT_EQ(Restore(again), Game(3)) << "the game saved last comes back";
+        EXPECT_EQ(Restore(again), Game(3)) << "and again";
+    }
+}
+
+// A plain file or a link the player may follow is saved over; nothing else is, and the save then
+// goes to the other folder, unless another copy of the game plays the file there.
+TEST_F(SaveFileTest, ASaveReplacesOnlyAPlainFileThroughLinksThePlayerMayFollow) {
+    const bool root = ::geteuid() == 0;
+    const fs::path own = root_ / "players-own";
+    const auto fifo = [&] { ASSERT_EQ(::mkfifo(ProgramFile().c_str(), 0600), 0); };
+    const auto socket = [&] {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ProgramFile().string().copy(address.sun_path, sizeof address.sun_path - 1);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ::close(fd);
+    };
+    // A link in a folder everyone may write in (1777), made by `owner`, to the player's file.
+    const auto sharedLink = [&](std::optional<uid_t> owner, std::optional<uid_t> folderOwner) {
+        fs::permissions(Program(), fs::perms(01777));
+        if (folderOwner) {
+            ASSERT_EQ(::chown(Program().c_str(), *folderOwner, -1), 0);
+        }
+        fs::create_symlink(own, ProgramFile());
+        if (owner) {
+            ASSERT_EQ(::lchown(ProgramFile().c_str(), *owner, -1), 0);
+        }
+    };
+    const uid_t nobody = Nobody().first;
+    const char* const special = "not a plain file (a FIFO, a device or a socket); left as it is";
+    const char* const busy = "another copy of the game is playing it";
+    const struct {
+        const char* name;
+        bool needsRoot;
+        std::function<void()> make;
+        bool otherCopyPlaysTheUserFile;
+        const char* savedTo;  // "program" (through the link, onto the player's file), "user"
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"a FIFO", false, fifo, false, "user", {special}},
+        {"a socket", false, socket, false, "user", {special}},
+        {"a link to a device",
+         false,
+         [&] { fs::create_symlink("/dev/null", ProgramFile()); },
+         false,
+         "user",
+         {special}},
+        {"the player's own link in a shared folder",
+         false,
+         [&] { sharedLink(std::nullopt, std::nullopt); },
+         false,
+         "program",
+         {}},
+        {"another user's link in a shared folder",
+         true,
+         [&] { sharedLink(nobody, std::nullopt); },
+         false,
+         "user",
+         {"a link another user made in a folder others may write; not followed"}},
+        {"a link of the shared folder's owner",
+         true,
+         [&] { sharedLink(nobody, nobody); },
+         false,
+         "program",
+         {}},
+        {"a FIFO, and another copy plays the other folder's file",
+         false,
+         fifo,
+         true,
+         "nowhere",
+         {special, busy}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsRoot && !root) {
+            ADD_FAILURE() << "only root can make a file of another user's; run as root";
+            continue;
+        }
+        fs::remove_all(Program());
+        fs::remove_all(State());
+        fs::create_directories(Program());
+        Write(own, "the player's");
+        c.make();
+        const SavePaths paths = ChooseSavePaths(Program(), Env());
+        ASSERT_EQ(paths.WriteTo, ProgramFile());
+        std::optional<OtherCopy> other;
+        if (c.otherCopyPlaysTheUserFile) other.emplace(UserFile());
+        Random random(9);
+        const SaveOutcome outcome = SaveGame(Game(4), random, paths);
+        const std::string where = outcome.SavedTo == ProgramFile() ? "program"
+                                  : outcome.SavedTo == UserFile()  ? "user"
+                                                                   : "nowhere";
+        EXPECT_EQ(where, c.savedTo) << outcome.Reason;
+        std::vector<std::string> expected;
+        const fs::path tried[] = {ProgramFile(), UserFile()};
+        for (size_t i = 0; i < c.reasons.size(); ++i)
+            expected.push_back(tried[i].string() + ": " + c.reasons[i]);
+        EXPECT_EQ(LinesOf(outcome.Reason), expected);
+        if (where == "program") {
+            EXPECT_EQ(ParseSavedGame(Read(own)), Game(4));
+        } else {
+            EXPECT_EQ(Read(own), "the player's");
+            EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(ProgramFile())));
+        }
+        fs::permissions(Program(), fs::perms(0755));
+    }
+}
+
+// A save the player cannot open, such as root's 0600 file, is nobody's to set aside: it stays as
+// it is, stderr says why, and the game goes to the other folder.
+TEST_F(SaveFileTest, AFileThePlayerCannotOpenIsLeftAloneAndTheOtherFolderIsUsed) {
+    fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    Write(ProgramFile(), FileOf(Game(1)));
+    // As root the file stays root's and the child is nobody; otherwise it is the player's, mode 0.
+    fs::permissions(ProgramFile(), ::geteuid() == 0 ? fs::perms(0600) : fs::perms::none);
+    GiveToChild(Program());
+    fs::create_directory(State());
+    GiveToChild(State());
+    const std::string report = RunInChild([&] {
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        std::ostringstream log;
+        const bool restored = RestoreGame(paths, log).has_value();
+        Random random(1);
+        const SaveOutcome outcome = SaveGame(Game(2), random, paths);
+        return std::string(restored ? "restored\n" : "fresh\n") + log.str() +
+               (outcome.SavedTo ? outcome.SavedTo->string() : "nowhere");
+    });
+    EXPECT_EQ(report, "fresh\ntessaly: " + ProgramFile().string() +
+                          " could not be opened (Permission denied); it is left as it is, and no "
+                          "game will be saved over it\n" +
+                          UserFile().string());
+    fs::permissions(ProgramFile(), fs::perms(0600));
+    EXPECT_EQ(ParseSavedGame(Read(ProgramFile())), Game(1));
+    EXPECT_EQ(Entries(Program()), std::vector<std::string>{"Tessaly.dat"});
+    EXPECT_EQ(ParseSavedGame(Read(UserFile())), Game(2));
+}
+
+TEST_F(SaveFileTest, OnlyTemporaryFilesOfExactlyTheGamesOwnFormThatDeadProcessesLeftGo) {
     const pid_t dead = ::fork();
     if (dead == 0) ::_exit(0);
     ::waitpid(dead, nullptr, 0);
     const std::string own = std::to_string(::getpid());
     const std::string gone = std::to_string(dead);
-    std::vector<std::string> kept = {"Tessaly.dat", "Tessaly.dat.1.0badf00d.tmp",
-                                     "Tessaly.dat.lock", "Tessaly.dat.x.tmp", "notes.tmp"};
-    const std::vector<std::string> leftovers = {"Tessaly.dat." + gone + ".0badf00d.tmp",
-                                                "Tessaly.dat." + gone + "-3.tmp"};
+    const std::vector<std::string> leftovers = {
+        "Tessaly.dat." + gone + ".0badf00d.tmp",
+        // An earlier process with this one's id: saves of one process run one at a time.
+        "Tessaly.dat." + own + ".0badf00d.tmp",
+    };
+    std::vector<std::string> kept = {
+        "Tessaly.dat",
+        "Tessaly.dat.lock",
+        "notes.tmp",
+        "Tessaly.dat.1.0badf00d.tmp",  // its process is alive
+        "Tessaly.dat.x.tmp",
+        "Tessaly.dat.2024-05-01.tmp",  // the player's, dated
+        "Tessaly.dat.2024.05.tmp",
+        "Tessaly.dat." + gone + "-3.tmp",
+        "Tessaly.dat." + gone + ".0BADF00D.tmp",
+        "Tessaly.dat." + gone + ".badf00d.tmp",
+        "Tessaly.dat." + gone + ".0badf00d0.tmp",
+        "Tessaly.dat.0" + gone + ".0badf00d.tmp",
+        "Tessaly.dat." + gone + ".0badf00d.tmp.bak",
+        "Tessaly.dat.." + gone + ".0badf00d.tmp",
+    };
     for (const auto& name : kept)
         Write(Program() / name, "");
     for (const auto& name : leftovers)
         Write(Program() / name, "");
-    // An earlier process with this one's id left many: they once made the folder look full.
-    for (int n = 0; n < 100; ++n)
-        Write(Program() / ("Tessaly.dat." + own + "-" + std::to_string(n) + ".tmp"), "");
+    // Of the right form, but no plain file of the player's: a link (whose target stays), a
+    // folder, and, as root, a file of another user's.
+    Write(root_ / "elsewhere", "keep");
+    const std::string link = "Tessaly.dat." + gone + ".00000001.tmp";
+    const std::string folder = "Tessaly.dat." + gone + ".00000002.tmp";
+    fs::create_symlink(root_ / "elsewhere", Program() / link);
+    fs::create_directory(Program() / folder);
+    kept.insert(kept.end(), {link, folder});
+    if (::geteuid() == 0) {
+        const std::string theirs = "Tessaly.dat." + gone + ".00000003.tmp";
+        Write(Program() / theirs, "");
+        GiveToChild(Program() / theirs);
+        kept.push_back(theirs);
+    }
 
     const SavePaths paths = ChooseSavePaths(Program(), Env());
     ASSERT_EQ(paths.WriteTo, ProgramFile());
@@ -685,6 +909,7 @@ TEST_F(SaveFileTest, TemporaryFilesOfDeadProcessesGoAndNoneIsInTheWay) {
     std::sort(left.begin(), left.end());
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(left, kept);
+    EXPECT_EQ(Read(root_ / "elsewhere"), "keep");
 }
 
 }  // namespace

@@ -310,6 +310,11 @@ TEST(ParseSavedGame, LenientFormsReadTheSameGame) {
         {"a CR but no LF after the last line", sample.substr(0, sample.size() - 1)},
         {"blanks, signs, fractions and exponents", WithLine(0, " 1440.4,+9.6e2 ,0.5,13,1.4e0,+1,")},
         {"numbers followed by text", WithLine(20, "0,0,0,0,-1.5e1,,-,.,-15.4,0x,0,6abc,0,0")},
+        // Past the fields and characters that are read, anything at all.
+        {"UTF-8 text in a 15th field", WithLine(2, kZeroRow + "caf\xc3\xa9 \xe2\x98\x83")},
+        {"a tab as the 15th answer character", WithLine(34, "R*pH4LDa \\>f*4\t")},
+        {"a NUL, a lone CR and a high byte after line 1's sixth field",
+         WithLine(0, std::string("1440,960,0,13,1,1,\0\r\xff", 22))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -466,6 +471,42 @@ TEST(ParseSavedGame, RejectsBoardsThatPlayCannotReach) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(ParseSavedGame(c.file).has_value());
+    }
+}
+
+// A board play reached holds the play area's tiles, or one more carried through a deal, and
+// among them an arrangement that meets every clue: a board without is no game anyone can finish.
+TEST(ParseSavedGame, TakesOnlyABoardThatCanStillBeFinished) {
+    const std::string row5Empty = "0,0,0,0,2,1,1,1,3,0,0,0,0,0,";
+    const struct {
+        const char* name;
+        std::string file;
+        bool taken;
+    } cases[] = {
+        {"the sample: nine tiles for 3 x 3", SampleFile(), true},
+        {"a tile more, carried through a deal",
+         WithLines({{1, "5,5,5,5,5,5,5,5,5,0,0,0,0,0,"}, {15, "4,5,1,2,3,7,8,9,1,0,0,0,0,0,"}}),
+         true},
+        // 4 6 / 1 2 becomes 5 5 / 0 3 with the same sums; the dealt answer's tiles are gone.
+        {"tiles that meet the clues another way",
+         WithLines(
+             {{15, "5,5,5,0,3,3,7,8,0,0,0,0,0,0,"}, {20, "0,0,0,0,-15,0,0,0,-15,0,0,9,0,0,"}}),
+         true},
+        {"every tile removed", WithLines({{1, kZeroRow}, {6, row5Empty}}), false},
+        {"every tile 0 against clues that are not",
+         WithLines({{15, kZeroRow}, {20, "0,0,0,0,-15,0,0,0,-15,0,0,0,0,0,"}}), false},
+        {"a tile too few", WithLine(6, row5Empty), false},
+        {"two tiles too many", WithLines({{1, "5,5,5,5,5,5,5,5,5,5,0,0,0,0,"}}), false},
+        {"nine tiles that no arrangement fits", WithLine(15, "9,9,9,9,9,9,9,9,0,0,0,0,0,0,"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto game = ParseSavedGame(c.file);
+        EXPECT_EQ(game.has_value(), c.taken);
+        if (game) {
+            EXPECT_TRUE(CanStillBeFinished(*BoardOf(*game)));
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 """Plays the built game through its accessibility tree on a real AT-SPI bus, as a screen reader
 would: finds the table "Board", checks its 196 cell names against the saved game, then solves the
 puzzle with keys sent by xdotool, following the focused cell, the changed names and the board's
-description at every step.
+description at every step, a hint among them.
 
 Usage: atspi_board.py GAME. GAME is a copy of the built game in a folder of its own, where it
 keeps Tessaly.dat. Runs inside a D-Bus session under an X server (see atspi_test.sh), with the
@@ -326,6 +326,31 @@ subprocess.run(["xdotool", "mousemove", "--window", window, str(2 + 32 * free[0]
 wait_for(lambda: focused_cell() == -1, "the focus on the board after a click")
 press_and_follow("Down", cursor)
 print("cursor shown, carried through Tab and hidden by a click", flush=True)
+
+# A hint (Ctrl+H) on the empty play area: the first cell in reading order whose answer is no 0
+# gets that number's tile from outside nearest to it (ties in reading order). It is announced as
+# a drop is, and the focus goes from where the cursor was to the cell the tile went to.
+walk_to((0, 0))
+hx, hy = next((x, y) for y in range(model.y1, model.y2 + 1) for x in range(model.x1, model.x2 + 1)
+              if model.ans[y][x] != 0)
+fx, fy = min(((i, j) for j in range(CELLS) for i in range(CELLS)
+              if model.kind[j][i] == TILE and not model.inside(i, j)
+              and model.num[j][i] == model.ans[hy][hx]),
+             key=lambda c: ((c[0] - hx) ** 2 + (c[1] - hy) ** 2, c[1], c[0]))
+before = model.names()
+model.lift(fx, fy)
+model.drop(hx, hy)
+renamed = {i for i, (b, a) in enumerate(zip(before, model.names())) if b != a}
+del events[:]
+key("ctrl+h")
+wait_for(lambda: {e[1] for e in events if e[0].endswith("accessible-name")} >= renamed
+         and focused_cell() == hy * CELLS + hx, f"name changes of cells {sorted(renamed)} and "
+         f"the focus on ({hx}, {hy}) after a hint")
+cursor = (hx, hy)
+check(cells[hy * CELLS + hx].name == model.name(hx, hy),
+      f"the hinted cell says {cells[hy * CELLS + hx].name!r}")
+print(f"a hint moved tile {model.num[hy][hx]} from ({fx}, {fy}) to ({hx}, {hy}), announced",
+      flush=True)
 
 # Solve the puzzle with keys alone: each tile of the answer is lifted, carried and dropped.
 for y in range(model.y1, model.y2 + 1):

@@ -2,6 +2,7 @@
 # The built game under a file-size limit too small for a saved game (prlimit --fsize), with a game
 # saved before: closing it shows that the game could not be saved, the player discards, and the
 # game exits normally (not killed by SIGXFSZ) with the old file intact and no temporary file.
+# Then the session ends in each way it can while that question is open.
 set -euo pipefail
 game=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
@@ -53,3 +54,43 @@ for folder in "$work/game" "$work/state/tessaly"; do
     [[ -z $(leftovers "$folder") ]] || fail "left behind in $folder: $(leftovers "$folder")"
 done
 echo "file-size limit: the save failed cleanly, the player was told, the old game is intact"
+
+# The session ends while the box is open, once the file-size limit is lifted (the folder takes the
+# game again): every ending tries the save once more, in both folders, says so on stderr, and
+# only then ends. Each case first moves the width list one down, so its game differs from the
+# one before.
+destroy=$2
+# ending | the status it ends with
+cases='SIGTERM|143
+SIGHUP|129
+x-server-killed|1
+xkill|1
+window-destroyed|0'
+width=$(saved_line "$saved" 1 | cut -d, -f5)
+while IFS='|' read -r -u 9 ending expected; do
+    [[ -n ${xvfb:-} ]] || { start_xvfb; start_openbox; }
+    : >"$work/stderr"
+    start_game prlimit --fsize=1024:unlimited 2>>"$work/stderr" || fail "$ending: the game did not start"
+    pids+=("$app")
+    width=$(((width + 1) % 7))
+    xdotool windowactivate --sync "$win" key alt+w $( ((width == 0)) && echo Home || echo Down) Escape
+    box=''
+    poll 10 message_box || true
+    [[ -n $box ]] || fail "$ending: no question (stderr: $(cat "$work/stderr"))"
+    prlimit --pid "$app" --fsize=unlimited
+    case $ending in
+        SIG*) kill -s "${ending#SIG}" "$app" ;;
+        x-server-killed) stop_openbox; stop_xvfb ;;
+        xkill) xkill -id "$win" >/dev/null ;;
+        window-destroyed) "$destroy" "$win" ;;
+    esac
+    ended_within "$app" 20 || fail "$ending: the game lingers with the question open"
+    game_ended "$app"
+    [[ $status == "$expected" ]] || fail "$ending: status $status, expected $expected"
+    [[ $(saved_line "$saved" 1 | cut -d, -f5) == "$width" ]] ||
+        fail "$ending: the game was not saved (stderr: $(cat "$work/stderr"))"
+    grep -q 'trying once more' "$work/stderr" && grep -q "the game was saved to $saved" "$work/stderr" ||
+        fail "$ending: stderr does not say what happened: $(cat "$work/stderr")"
+    [[ -z $(leftovers "$work/game") ]] || fail "$ending: left behind: $(leftovers "$work/game")"
+    echo "$ending with the question open: saved once the folder took it again"
+done 9<<<"$cases"

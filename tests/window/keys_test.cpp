@@ -59,7 +59,7 @@ class WindowActions : public test::StartedWindow {
     }
 };
 
-TEST_F(WindowActions, EachWindowKeyIsAnActionOfTheWindowWithTheTablesShortcuts) {
+TEST_F(WindowActions, EachWindowKeyIsAnActionOfTheWindowWithTheTablesShortcutsAndTooltip) {
     for (const KeyAction& key : KeyActions()) {
         if (key.Action == WindowAction::None) continue;
         QAction* action = Action(key.Name);
@@ -67,6 +67,8 @@ TEST_F(WindowActions, EachWindowKeyIsAnActionOfTheWindowWithTheTablesShortcuts) 
         EXPECT_EQ(action->shortcuts(), key.Shortcuts) << key.Name;
         EXPECT_EQ(action->text(), QString::fromUtf8(key.Text));
         EXPECT_TRUE(window.actions().contains(action)) << key.Name;
+        for (const QString& name : key.Keys)
+            EXPECT_TRUE(action->toolTip().contains(name)) << key.Name << ": " << name.toStdString();
     }
 }
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Several copies of the built game on one save file, under a private X server with openbox:
-# a second start brings the running copy's window back to the front and exits at once, changing
-# nothing; a copy killed with SIGKILL (a stale lock) or hung does not keep the next from starting.
+# Several copies of the built game on one save file, under a private X server with openbox. The
+# lock alone decides: a second start brings the running copy's window back to the front and exits
+# at once, changing nothing; a copy killed with SIGKILL (a stale lock) does not keep the next from
+# starting; and whatever keeps the holder from answering (stopped, its socket unreachable in any
+# way, a thousand idle clients on it) leaves a later copy exiting 0 with a line on stderr, without
+# writing anything, while the holder's game survives. Fifty copies started at once leave one.
 set -euo pipefail
 game=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
@@ -75,16 +78,122 @@ next=$started
 close_copy "$next" "$window"
 echo "after a copy killed with SIGKILL the next one started and saved"
 
-# A copy that hangs cannot answer: the next one starts after waiting for it.
+# Runs a later copy in the foreground beside $1, the holder, whose game is in $saved: it must exit
+# 0 without touching the saved game, saying on stderr that the holder did not answer. $2 names
+# the case; the environment of the copy comes after.
+later_copy_leaves_it() {
+    local holder=$1 name=$2
+    shift 2
+    cp "$saved" "$work/before.dat"
+    local log=$work/later.$name status=0
+    (cd "$work/game" && exec env "$@" timeout 20 ./tessaly) 2>"$log" || status=$?
+    [[ $status == 0 ]] || fail "$name: the later copy exited with status $status: $(cat "$log")"
+    grep -q 'did not come to the front' "$log" || fail "$name: nothing on stderr: $(cat "$log")"
+    cmp -s "$saved" "$work/before.dat" || fail "$name: the later copy wrote the saved game"
+    kill -0 "$holder" 2>/dev/null || fail "$name: the holder is gone"
+    echo "$name: the later copy left the game to the holder"
+}
+
+# A holder with a saved game (width "4", from the first copy) and a changed board.
 start_copy
-hung=$started hung_window=$window
-kill -STOP "$hung"
-t0=$(date +%s%N)
+holder=$started holder_window=$window
+xdotool windowactivate --sync "$holder_window" key Escape
+ended_within "$holder" 10 || fail "Escape did not close the copy"
 start_copy
-ms=$(( ($(date +%s%N) - t0) / 1000000 ))
-echo "beside a hung copy the next one showed its window after $ms ms"
-close_copy "$started" "$window"
-kill -CONT "$hung"
-close_copy "$hung" "$hung_window"
+holder=$started holder_window=$window
+xdotool windowactivate --sync "$holder_window" key alt+w Down Down Down  # width "7", position 5
+runtime=$XDG_RUNTIME_DIR
+hash=$(printf '%s' "$(realpath "$work/game/Tessaly.dat.lock")" | sha256sum | cut -c 1-20)
+socket=$runtime/tessaly-$hash
+[[ -S $socket ]] || fail "the holder listens on no socket at $socket"
+
+# The holder stopped: it cannot answer, and still holds the lock.
+kill -STOP "$holder"
+later_copy_leaves_it "$holder" stopped-holder
+kill -CONT "$holder"
+
+# The socket out of reach in every way a later copy can meet, the holder running all along.
+mv "$socket" "$work/socket.kept"
+later_copy_leaves_it "$holder" socket-gone
+mkdir "$socket"
+later_copy_leaves_it "$holder" folder-at-the-socket-path
+rmdir "$socket"
+later_copy_leaves_it "$holder" runtime-folder-unset -u XDG_RUNTIME_DIR
+mkdir -m 1777 "$work/shared-runtime"
+later_copy_leaves_it "$holder" runtime-folder-others-may-write XDG_RUNTIME_DIR="$work/shared-runtime"
+mv "$work/socket.kept" "$socket"
+
+# A client of the same user opens 1,100 connections that never write: the holder serves a few at
+# a time and drops the idle ones, the kernel's queue takes no more, a later copy still leaves the
+# game alone, and the holder still saves on SIGTERM.
+python3 - "$socket" "$work/idle.ready" <<'PY' &
+import os, resource, socket, sys, time
+soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 4096), hard))
+held = []
+for _ in range(1100):
+    s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    s.setblocking(False)
+    try:
+        s.connect(sys.argv[1])
+        held.append(s)
+    except OSError:
+        s.close()
+open(sys.argv[2], "w").write(str(len(held)))
+time.sleep(60)
+PY
+idle=$!
+pids+=("$idle")
+poll 30 test -s "$work/idle.ready" || fail "the idle client did not connect"
+echo "idle client: $(cat "$work/idle.ready") of 1100 connections taken"
+later_copy_leaves_it "$holder" beside-1100-idle-clients
+rm -f "$saved"
+kill -TERM "$holder"
+ended_within "$holder" 20 || fail "SIGTERM did not end the holder beside the idle clients"
+game_ended "$holder"
+[[ $status == 143 ]] || fail "the holder ended with status $status, not by SIGTERM"
+[[ $(saved_line "$saved" 1 | cut -d, -f5) == 5 ]] ||
+    fail "the holder's game is not saved: $(saved_line "$saved" 1)"
+kill "$idle" 2>/dev/null || true
+echo "beside 1,100 idle clients the holder saved on SIGTERM"
+
+# Fifty copies started at once: one plays, the others leave, and the move made in the one left is
+# what is saved.
+rm -f "$saved"
+"$tools/x-input" reset
+starters=()
+for i in $(seq 1 50); do
+    (cd "$work/game" && exec "$tools/report-exit" "$work/many.$i" ./tessaly) 2>>"$work/many.stderr" &
+    starters+=("$!")
+done
+pids+=("${starters[@]}")
+# How many copies started and are still running; "waiting" until all fifty have started.
+running() {
+    local n=0 i
+    for i in $(seq 1 50); do
+        [[ -s $work/many.$i ]] || { echo waiting; return; }
+        [[ $(wc -l <"$work/many.$i") == 1 ]] && n=$((n + 1))
+    done
+    echo "$n"
+}
+one_left() { [[ $(running) == 1 ]]; }
+poll 120 one_left || fail "fifty copies left $(running) running"
+for i in $(seq 1 50); do
+    if [[ $(wc -l <"$work/many.$i") == 1 ]]; then
+        survivor=$(head -n 1 "$work/many.$i")
+    else
+        [[ $(sed -n 2p "$work/many.$i") == "exit 0" ]] || fail "copy $i ended: $(sed -n 2p "$work/many.$i")"
+    fi
+done
+[[ ! -e $saved ]] || fail "a copy that left wrote a game"
+pids+=("$survivor")
+survivor_window=$(game_window "$survivor")
+"$tools/screen-check" --wait-board "$survivor_window" || fail "the copy left shows no board"
+xdotool windowactivate --sync "$survivor_window" key alt+w Down Down
+xdotool windowactivate --sync "$survivor_window" key Escape
+ended_within "$survivor" 20 || fail "Escape did not close the copy left"
+[[ $(saved_line "$saved" 1 | cut -d, -f5) == 3 ]] ||
+    fail "the move of the copy left is not saved: $(saved_line "$saved" 1)"
+echo "fifty copies at once: one played, and its move was saved"
 [[ -z $(leftovers "$work/game") ]] || fail "left behind: $(leftovers "$work/game")"
 echo "single instance: ok"

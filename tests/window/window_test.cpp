@@ -582,6 +582,31 @@ TEST_F(FailedSaveTest, DiscardClosesWithoutSavingAndRetryAsksAgain) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "Tessaly.dat"));
 }
 
+// A signal or the window destroyed from outside while the box is open ends the session from
+// inside the box's event loop: the game is tried once more, and the box's answer, when it comes
+// back, changes nothing.
+TEST_F(FailedSaveTest, ASessionEndWithTheQuestionOpenTriesTheSaveOnceMore) {
+    for (const bool mended : {true, false}) {
+        SCOPED_TRACE(mended ? "the folder mended meanwhile" : "still broken");
+        std::filesystem::remove_all(folder / "Tessaly.dat");
+        auto window = Run();
+        Find<QComboBox>(*window, "widthList")->setCurrentIndex(3);
+        BreakBothFolders();
+        FailedSaveBox box([&](QMessageBox&) {
+            if (mended) std::filesystem::remove(folder / "Tessaly.dat");
+            window->Unload(SaveFailureReport::ToStderr);
+            return QMessageBox::Discard;
+        });
+        window->close();
+        EXPECT_EQ(box.shown, 1);
+        const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+        EXPECT_EQ(saved.has_value(), mended);
+        if (saved) {
+            EXPECT_EQ(ParseSavedGame(*saved)->Lists.Width, 3);
+        }
+    }
+}
+
 TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
     auto window = Run();
     BreakBothFolders();

@@ -1,0 +1,85 @@
+#include "play/hint.h"
+
+#include <optional>
+
+#include "game/solver.h"
+#include "play/play.h"
+
+namespace tessaly {
+namespace {
+
+// The arrangement to follow from this board. The one the last hint followed is offered again:
+// while it still fits, hints go on the same way, and so come to an end.
+const Arrangement* Follow(Play& p) {
+    const Solution solution = Solve(p.game.State, p.arrangement);
+    if (!solution.HasArrangement()) return nullptr;
+    p.arrangement = solution.Cells;
+    return &*p.arrangement;
+}
+
+// The cursor shows on the cell a tile was moved to.
+void GoTo(Play& p, Cell cell) {
+    BoardCursor& c = p.cursor;
+    c.At = cell;
+    c.Placed = true;
+    c.Shown = true;
+    c.Carries = false;
+}
+
+// What became of a held tile before a hint or a solve.
+struct PutDown {
+    Change change = Change::None;
+    bool parked = false;  // its own cell was taken, and it went down on the floor nearest to it
+};
+
+// A held tile goes back where it was lifted from, as undo puts it; when a deal made while it was
+// held has taken that cell, onto the free floor nearest to it, where the cursor goes.
+PutDown PutDownHeldTile(Play& p) {
+    Game& game = p.game;
+    if (!game.State.Held) return {};
+    const Cell from = game.State.HeldFrom;
+    if (const Change back = game.PutBack(); back != Change::None) return {back, false};
+    const std::optional<Cell> floor = NearestFreeFloor(game.State, from);
+    if (!floor || game.Drop(floor->X, floor->Y) == Change::None) return {};
+    GoTo(p, *floor);
+    return {Change::Cells, true};
+}
+
+}  // namespace
+
+bool Hint(Play& p) {
+    Game& game = p.game;
+    const PutDown first = PutDownHeldTile(p);
+    Change change = first.change;
+    // A tile that had nowhere to go stays in hand, and one put down elsewhere is this hint.
+    if (!game.State.Held && !first.parked && game.State.Result == Rating::None) {
+        const Arrangement* a = Follow(p);
+        if (const std::optional<HintStep> step = a ? NextHintStep(game.State, *a) : std::nullopt) {
+            // A lift and a drop, which the game records as one step.
+            game.Lift(step->From.X, step->From.Y);
+            change = game.Drop(step->To.X, step->To.Y);
+            GoTo(p, step->To);
+        }
+    }
+    Finish(p, change);
+    return change != Change::None;
+}
+
+bool CanSolve(const Play& p) {
+    return p.game.State.Result == Rating::None;
+}
+
+bool SolveBoard(Play& p) {
+    Game& game = p.game;
+    if (!CanSolve(p)) return false;
+    Change change = PutDownHeldTile(p).change;
+    if (!game.State.Held) {
+        const Arrangement* a = Follow(p);
+        if (const Change arranged = a ? game.Arrange(*a) : Change::None; arranged != Change::None)
+            change = arranged;
+    }
+    Finish(p, change);
+    return change != Change::None;
+}
+
+}  // namespace tessaly

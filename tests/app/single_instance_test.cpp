@@ -1,0 +1,148 @@
+#include "app/single_instance.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The holder of a lock in a folder of its own, its socket in a private runtime folder, served by
+// this test's event loop; clients connect as later copies and idle clients would.
+class HolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tessaly-holder-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        fs::create_directory(root_ / "runtime");
+        fs::permissions(root_ / "runtime", fs::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
+        holder_ = std::make_unique<SingleInstance>(root_ / "Tessaly.dat.lock");
+        ASSERT_FALSE(holder_->AnotherCopyPlays());
+        for (const auto& entry : fs::directory_iterator(root_ / "runtime"))
+            socket_ = entry.path();
+        ASSERT_FALSE(socket_.empty()) << "the holder listens on no socket";
+    }
+    void TearDown() override {
+        for (const int fd : clients_)
+            ::close(fd);
+        holder_.reset();
+        fs::remove_all(root_);
+    }
+
+    // A connection to the holder's socket, or -1.
+    int Connect() {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        socket_.string().copy(address.sun_path, sizeof address.sun_path - 1);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd);
+            return -1;
+        }
+        clients_.push_back(fd);
+        return fd;
+    }
+
+    // What comes back on `fd` within `ms` while the holder's events run: the text, "closed" when
+    // the holder hung up without a word, or "" when nothing came.
+    static std::string Reply(int fd, int ms) {
+        QElapsedTimer waited;
+        waited.start();
+        std::string text;
+        while (waited.elapsed() < ms) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            char buffer[64];
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n > 0) text.append(buffer, static_cast<size_t>(n));
+            if (n == 0) return text.empty() ? "closed" : text;
+            if (text.ends_with('\n')) return text;
+        }
+        return text;
+    }
+
+    static void Send(int fd, const std::string& text) {
+        ASSERT_EQ(::send(fd, text.data(), text.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(text.size()));
+    }
+
+    int argc_ = 1;
+    char name_[8] = "tessaly";
+    char* argv_[1] = {name_};
+    QCoreApplication app_{argc_, argv_};
+    fs::path root_;
+    fs::path socket_;
+    std::unique_ptr<SingleInstance> holder_;
+    std::vector<int> clients_;
+};
+
+TEST_F(HolderTest, ALaterCopyNeverPlaysTheFileTheHolderLocks) {
+    // In this process the lock is held through another open file: just as for a second process.
+    SingleInstance later(root_ / "Tessaly.dat.lock");
+    EXPECT_TRUE(later.AnotherCopyPlays());
+}
+
+// Idle clients take a few places at a time and lose them after a second; a malformed request is
+// dropped at once; the one real request is answered all the same.
+TEST_F(HolderTest, ServesAFewAtATimeAndDropsTheIdleAndTheMalformed) {
+    for (int i = 0; i < 12; ++i)
+        ASSERT_GE(Connect(), 0);
+    const int malformed = Connect();
+    Send(malformed, "hello\n");
+    const int asking = Connect();
+    Send(asking, "raise\n");
+    EXPECT_EQ(Reply(malformed, 5000), "closed");
+    EXPECT_EQ(Reply(asking, 10000), "raised\n") << "the idle clients are never dropped";
+    EXPECT_EQ(Reply(clients_.front(), 3000), "closed");
+}
+
+// With no descriptor left for a new connection, the holder waits instead of spinning on the
+// readable socket, and serves the connection once there is room again.
+TEST_F(HolderTest, AnAcceptWithoutDescriptorsPausesAndTriesAgain) {
+    // Four idle clients fill every place, so the holder has paused and resumed its notifier once
+    // before: UBSan checks the first call on an object through /proc/self/maps, which it could
+    // not open with no descriptor left.
+    for (int i = 0; i < 4; ++i)
+        ASSERT_GE(Connect(), 0);
+    ASSERT_EQ(Reply(clients_.back(), 5000), "closed");
+    const int asking = Connect();
+    ASSERT_GE(asking, 0);
+    Send(asking, "raise\n");
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    const int highest = ::dup(0);
+    ::close(highest);
+    rlimit tight = saved;
+    tight.rlim_cur = static_cast<rlim_t>(highest);  // the next descriptor is one too many
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    QTest::qWait(1000);
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    const auto micros = [](const rusage& r) {
+        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1'000'000L + r.ru_utime.tv_usec +
+               r.ru_stime.tv_usec;
+    };
+    EXPECT_LT(micros(after) - micros(before), 400'000) << "a second of waiting spent spinning";
+    EXPECT_EQ(Reply(asking, 5000), "raised\n");
+}
+
+}  // namespace
+}  // namespace tessaly
