@@ -322,6 +322,9 @@ TEST_F(WindowTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
 
 TEST_F(WindowTest, EscapeInADroppedOpenListClosesOnlyTheList) {
     QComboBox* numbers = List("numbersList");
+    // The window starts without making any list's popup; it comes with its first opening.
+    for (const char* name : {"tileSetList", "numbersList", "widthList", "heightList"})
+        EXPECT_EQ(List(name)->findChild<QAbstractItemView*>(), nullptr) << name;
     numbers->setFocus();
     numbers->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return numbers->view()->isVisible(); }));
