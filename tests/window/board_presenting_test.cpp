@@ -12,6 +12,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/qt/qt_surface.h"
@@ -57,28 +58,78 @@ class BoardPresenting : public test::StartedWindow {
         plain.setLineWidth(2);
         plain.resize(board->size());
         frame = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QApplication::processEvents();  // the deal's repaint, before the steps are watched
         board->installEventFilter(&log);
     }
 
     QPoint Inner(int x, int y) const { return board->contentsRect().topLeft() + QPoint(x, y); }
-    QRect TileNow() const { return QRect(play.drag.DragX, play.drag.DragY, 32, 32); }
+    QRect TileNow() const {
+        if (const auto& tile = play.shown.HeldTile) return QRect(tile->X, tile->Y, 32, 32);
+        return QRect(play.drag.DragX, play.drag.DragY, 32, 32);
+    }
     QRect RingNow() const { return QRect(play.cursor.At.X * 32, play.cursor.At.Y * 32, 32, 32); }
 
+    // The board's picture drawn afresh, without the held tile or the ring.
+    QImage BoardAfresh(double ratio) const {
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        PaintBoard(play.game.State, afresh);
+        return afresh.Image().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // The cells in which two pictures of the board differ, as one region of logical pixels.
+    static QRegion CellsDiffering(const QImage& a, const QImage& b, double ratio) {
+        QRegion cells;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y)) continue;
+                const int cx = static_cast<int>(x / ratio) / 32,
+                          cy = static_cast<int>(y / ratio) / 32;
+                cells += QRect(cx * 32, cy * 32, 32, 32);
+            }
+        }
+        return cells;
+    }
+
     // The step's paint events, and then the window's backing store, against the board drawn
-    // afresh with the held tile and the ring over it, inside a plain border.
-    void Check(Repaint repaint, const QRect& was, const QRect& now) {
+    // afresh with the held tile and the ring over it, inside a plain border. A step of the
+    // tile or the ring repaints exactly their old and new places; any other repaints nothing
+    // beyond the box round the cells whose picture changed and those places.
+    // Places of the tile or the ring as the widget repaints them: on the board, and at 1.5 widened
+    // to even pixels, whole device pixels, and no further.
+    QRegion Places(std::initializer_list<QRect> places) const {
+        const double ratio = board->devicePixelRatioF();
+        QRegion region;
+        for (QRect r : places) {
+            r &= QRect(0, 0, 448, 448);
+            if (r.isEmpty()) continue;
+            if (ratio != std::floor(ratio)) {
+                r = QRect(QPoint(r.left() / 2 * 2, r.top() / 2 * 2),
+                          QPoint((r.right() + 2) / 2 * 2 - 1, (r.bottom() + 2) / 2 * 2 - 1));
+            }
+            region += r;
+        }
+        return region;
+    }
+
+    void Check(Repaint repaint, const QRegion& moved, const QImage& boardBefore) {
         QApplication::processEvents();
-        const QRect inner(0, 0, 448, 448);
+        const QPoint at = board->contentsRect().topLeft();
         if (repaint != Repaint::Cells) {
-            // At 1.5 a rectangle widens to even pixels, whole device pixels, and no further.
-            const auto whole = [ratio = board->devicePixelRatioF()](QRect r) {
-                if (ratio == std::floor(ratio)) return r;
-                return QRect(QPoint(r.left() / 2 * 2, r.top() / 2 * 2),
-                             QPoint((r.right() + 2) / 2 * 2 - 1, (r.bottom() + 2) / 2 * 2 - 1));
-            };
             ASSERT_EQ(log.regions.size(), 1u);
-            EXPECT_EQ(log.regions[0], (QRegion(whole(was & inner)) + whole(now & inner))
-                                          .translated(board->contentsRect().topLeft()));
+            EXPECT_EQ(log.regions[0], moved.translated(at));
+        } else {
+            const double ratio = board->devicePixelRatioF();
+            // What the surface reports is a few boxes, each round changes that meet, or one round
+            // them all: never beyond the box round every change.
+            const QRect allowed =
+                (CellsDiffering(boardBefore, BoardAfresh(ratio), ratio) + moved).boundingRect();
+            for (const QRegion& painted : log.regions) {
+                const QRegion beyond = painted.translated(-at) - QRegion(allowed);
+                EXPECT_TRUE(beyond.isEmpty())
+                    << "repainted beyond what changed, within " << beyond.boundingRect().x() << ", "
+                    << beyond.boundingRect().y() << " " << beyond.boundingRect().width() << " x "
+                    << beyond.boundingRect().height();
+            }
         }
         QPaintDevice* store = window.backingStore()->paintDevice();
         ASSERT_EQ(store->devType(), QInternal::Image);
@@ -167,13 +218,10 @@ TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWho
         {"the cursor shown", [&] { key(Qt::Key_Up); }, Repaint::Cells},
         {"a cursor step onto a clue", [&] { key(Qt::Key_Left); }, Repaint::Ring},
         {"a cursor step off it", [&] { key(Qt::Key_Left); }, Repaint::Ring},
-        {"the cursor walked to tile 2 at (1, 0)",
-         [&] {
-             key(Qt::Key_PageUp);
-             for (int i = 0; i < 3; ++i)
-                 key(Qt::Key_Left);
-         },
-         Repaint::Cells},
+        {"the cursor to the column's top", [&] { key(Qt::Key_PageUp); }, Repaint::Ring},
+        {"a cursor step along the top", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"and another", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"the cursor at tile 2 at (1, 0)", [&] { key(Qt::Key_Left); }, Repaint::Ring},
         {"Space lifts it", [&] { key(Qt::Key_Space); }, Repaint::Cells},
         {"a cursor step holding it", [&] { key(Qt::Key_Down); }, Repaint::Ring},
         {"Space drops it on the floor", [&] { key(Qt::Key_Space); }, Repaint::Cells},
@@ -184,11 +232,25 @@ TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWho
         SCOPED_TRACE(step.what);
         const QRect tile = TileNow();
         const QRect ring = RingNow();
+        const bool held = play.shown.HeldTile.has_value();
+        const bool ringShown = play.shown.Ring.has_value();
+        const QImage boardBefore = BoardAfresh(board->devicePixelRatioF());
         log.regions.clear();
         step.step();
         QApplication::processEvents();
-        const bool ringStep = step.repaint == Repaint::Ring;
-        Check(step.repaint, ringStep ? ring : tile, ringStep ? RingNow() : TileNow());
+        if (step.repaint == Repaint::Ring) {
+            Check(step.repaint, Places({ring, RingNow()}), boardBefore);
+        } else if (step.repaint == Repaint::Tile) {
+            Check(step.repaint, Places({tile, TileNow()}), boardBefore);
+        } else {
+            // The tile's and the ring's places, before and after, where they were or are shown.
+            const QRect none;
+            Check(step.repaint,
+                  Places({held ? tile : none, ringShown ? ring : none,
+                          play.shown.HeldTile ? TileNow() : none,
+                          play.shown.Ring ? RingNow() : none}),
+                  boardBefore);
+        }
     }
     EXPECT_EQ(play.game.State.Held, std::nullopt);
 }
