@@ -53,14 +53,16 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
 }
 
 void DrawCursor(SpriteSurface& surface, int x, int y) {
-    for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {1, kCursorInner}}) {
+    // Two pixels of each colour: one alone is too faint to find on a busy board.
+    constexpr int kBand = 2;
+    for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {kBand, kCursorInner}}) {
         const int left = kCellPixels * x + inset;
         const int top = kCellPixels * y + inset;
         const int side = kCellPixels - 2 * inset;
-        surface.FillRect(left, top, side, 1, colour);
-        surface.FillRect(left, top + side - 1, side, 1, colour);
-        surface.FillRect(left, top + 1, 1, side - 2, colour);
-        surface.FillRect(left + side - 1, top + 1, 1, side - 2, colour);
+        surface.FillRect(left, top, side, kBand, colour);
+        surface.FillRect(left, top + side - kBand, side, kBand, colour);
+        surface.FillRect(left, top + kBand, kBand, side - 2 * kBand, colour);
+        surface.FillRect(left + side - kBand, top + kBand, kBand, side - 2 * kBand, colour);
     }
 }
 

@@ -36,8 +36,8 @@ void DrawCellLook(Surface& surface, int x, int y, const CellLook& look);
 // Draws cell (x, y) of the board: its sprite, then on a Clue or Tally its number.
 void DrawCell(const BoardState& s, Surface& surface, int x, int y);
 
-// Draws the keyboard cursor over cell (x, y): a ring on the cell's two outermost pixels, the
-// outer one in kCursorOuter and the inner one in kCursorInner.
+// Draws the keyboard cursor over cell (x, y): a ring on the cell's four outermost pixels, the
+// outer two in kCursorOuter and the inner two in kCursorInner.
 void DrawCursor(SpriteSurface& surface, int x, int y);
 
 // Draws what lies over the board's surface: the held tile, then the ring on top.

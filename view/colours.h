@@ -11,9 +11,9 @@ inline constexpr Rgb kBlack{0x000000};
 inline constexpr Rgb kRed{0xFF0000};
 inline constexpr Rgb kBlue{0x0000FF};
 
-// The keyboard cursor's ring: magenta is far from every colour of the five tile sheets, and the
-// black within it parts the ring from the cell it frames.
-inline constexpr Rgb kCursorOuter{0xFF00FF};
+// The keyboard cursor's ring: yellow and black, one of which stands out at 3:1 or more from
+// every colour of the five tile sheets, light or dark (magenta did not, on the brown tiles).
+inline constexpr Rgb kCursorOuter{0xFFFF00};
 inline constexpr Rgb kCursorInner{0x000000};
 
 // The result banner of each tile set, "A" to "E".

@@ -8,6 +8,7 @@
 
 #include "game/cell_names.h"
 #include "platform/qt/text.h"
+#include "window/speech.h"
 
 namespace tessaly {
 namespace {
@@ -35,6 +36,29 @@ const Play* PlayOf(const QObject* board) {
 std::optional<Cell> FocusedCell(const Play& play) {
     if (!play.cursor.Visible()) return std::nullopt;
     return play.cursor.At;
+}
+
+// A cell's accessible name: what stands on it, then where, when it lies in the play area or its
+// frame ("tile 7, row 3, column 2", "clue -16, row 1").
+std::string AccessibleName(const BoardState& s, int x, int y) {
+    std::string name = CellName(s, x, y);
+    const std::string place = PlaceOf(s, x, y);
+    if (!place.empty()) name += ", " + place;
+    return name;
+}
+
+// A cell's description: the rating of a solved board, from whichever cell the screen reader is
+// on; otherwise how the lines through it stand.
+std::string AccessibleDescription(const BoardState& s, int x, int y) {
+    if (s.Result != Rating::None) return std::string(RatingText(s.Result));
+    const bool row = y >= s.AreaY1 && y <= s.AreaY2;
+    const bool column = x >= s.AreaX1 && x <= s.AreaX2;
+    const bool rowLine = row && x >= s.AreaX1 - 1 && x <= s.AreaX2 + 1;
+    const bool columnLine = column && y >= s.AreaY1 - 1 && y <= s.AreaY2 + 1;
+    std::string words;
+    if (rowLine) words = RowWords(s, y - s.AreaY1 + 1);
+    if (columnLine) words += (words.empty() ? "" : ", ") + ColumnWords(s, x - s.AreaX1 + 1);
+    return words;
 }
 
 class BoardTable;
@@ -183,10 +207,9 @@ QString CellAccessible::text(QAccessible::Text t) const {
     const BoardState& s = table_.PlayShown().game.State;
     switch (t) {
         case QAccessible::Name:
-            return ToQString(CellName(s, cell_.X, cell_.Y));
+            return ToQString(AccessibleName(s, cell_.X, cell_.Y));
         case QAccessible::Description:
-            // A solved board says so from whichever cell the screen reader is on.
-            return ToQString(RatingText(s.Result));
+            return ToQString(AccessibleDescription(s, cell_.X, cell_.Y));
         default:
             return {};
     }
@@ -222,7 +245,10 @@ void SendForCell(QWidget* board, QAccessible::Event type, int index) {
 }  // namespace
 
 BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
-    : board_(board), play_(play), announced_(play.game.State), focus_(FocusedCell(play)) {
+    : board_(board),
+      play_(play),
+      announced_{play.game.State, play.game.Lists},
+      focus_(FocusedCell(play)) {
     static const bool installed = [] {
         QAccessible::installFactory(&MakeBoardTable);
         return true;
@@ -233,7 +259,7 @@ BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
     description_ = BoardDescription(play.game.State, play.game.Lists);
 }
 
-void BoardAccessibility::Announce() {
+void BoardAccessibility::Announce(Operation operation) {
     const BoardState& s = play_.game.State;
     // With no assistive technology listening there is nobody to tell, and a drag step should
     // not pay for the board's description; one that starts listening reads the board afresh.
@@ -243,23 +269,30 @@ void BoardAccessibility::Announce() {
     }
     if (!listening_) {
         listening_ = true;
-        announced_ = s;
+        announced_ = {s, play_.game.Lists};
         description_ = BoardDescription(s, play_.game.Lists);
         focus_ = FocusedCell(play_);
         return;
     }
-    if (s.Kind != announced_.Kind || s.Num != announced_.Num) {
+    const BoardState& was = announced_.Board;
+    // The words first: a screen reader speaks them while it reads the rest.
+    const std::optional<Cell> focus = FocusedCell(play_);
+    if (speech_) {
+        speech_->Say(ToQString(Narrate(operation, announced_, s, play_.game.Lists,
+                                       play_.cursor.Visible() ? focus : std::nullopt)));
+    }
+    const bool bounds = s.AreaX1 != was.AreaX1 || s.AreaY1 != was.AreaY1 ||
+                        s.AreaX2 != was.AreaX2 || s.AreaY2 != was.AreaY2;
+    if (s.Kind != was.Kind || s.Num != was.Num || bounds) {
         for (int i = 0; i < kCells; ++i) {
             const int x = i % kBoardCells;
             const int y = i / kBoardCells;
-            if (s.Kind(x, y) == announced_.Kind(x, y) && s.Num(x, y) == announced_.Num(x, y))
-                continue;
-            if (CellName(s, x, y) != CellName(announced_, x, y))
+            if (!bounds && s.Kind(x, y) == was.Kind(x, y) && s.Num(x, y) == was.Num(x, y)) continue;
+            if (AccessibleName(s, x, y) != AccessibleName(was, x, y))
                 SendForCell(board_, QAccessible::NameChanged, i);
         }
     }
 
-    const std::optional<Cell> focus = FocusedCell(play_);
     std::string description = BoardDescription(s, play_.game.Lists);
     if (description != description_) {
         description_ = std::move(description);
@@ -267,7 +300,7 @@ void BoardAccessibility::Announce() {
         QAccessible::updateAccessibility(&event);
         // A screen reader speaks a new description only for the object it is on, which is the
         // cursor's cell while the cursor shows: that cell tells the rating too.
-        if (focus && s.Result != announced_.Result)
+        if (focus && s.Result != was.Result)
             SendForCell(board_, QAccessible::DescriptionChanged, IndexOf(*focus));
     }
 
@@ -280,7 +313,7 @@ void BoardAccessibility::Announce() {
             QAccessible::updateAccessibility(&event);
         }
     }
-    announced_ = s;
+    announced_ = {s, play_.game.Lists};
 }
 
 }  // namespace tessaly

@@ -63,6 +63,9 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     : QFrame(parent), play_(play), surface_(surface), accessibility_(this, play) {
     setObjectName(QStringLiteral("boardView"));
     setAccessibleName(QStringLiteral("Board"));
+    setToolTip(
+        QStringLiteral("Board: the arrow keys, Home, End, Page Up and Page Down move the "
+                       "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help"));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
@@ -87,9 +90,9 @@ void BoardView::PresentDrawn() {
     setMouseTracking(play_.game.State.Held.has_value());
 }
 
-void BoardView::ShowChanges() {
+void BoardView::ShowChanges(Operation operation) {
     PresentDrawn();
-    accessibility_.Announce();
+    accessibility_.Announce(operation);
     if (shown) shown();
 }
 
@@ -155,8 +158,11 @@ void BoardView::keyPressEvent(QKeyEvent* event) {
         return;
     }
     // Holding Space down lifts or drops once, not on every repeat.
-    if (!(*key == BoardKey::Space && event->isAutoRepeat())) BoardKeyPress(play_, *key);
-    ShowChanges();
+    if (*key == BoardKey::Space && event->isAutoRepeat()) return;
+    // A Space that only shows the cursor neither lifts nor drops.
+    const bool acts = *key == BoardKey::Space && play_.cursor.Visible();
+    BoardKeyPress(play_, *key);
+    ShowChanges(acts ? Operation::Space : Operation::Other);
 }
 
 void BoardView::focusInEvent(QFocusEvent* event) {

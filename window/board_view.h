@@ -23,8 +23,10 @@ class BoardView final : public QFrame {
 
     // Shows what the last operations drew, if they drew anything, and tells assistive technology
     // what they changed; then calls `shown`, if set.
-    void ShowChanges();
+    void ShowChanges(Operation operation = Operation::Other);
     std::function<void()> shown;
+    // Where what each operation did is said to a screen reader.
+    void SpeakThrough(Speech* speech) { accessibility_.SpeakThrough(speech); }
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -139,7 +139,8 @@ QString Page() {
     QString page = QString::fromUtf8(R"html(
 <h2>Tessaly</h2>
 <h3>How to play</h3>
-<p><img src="tessaly-help:picture"></p>
+<p><img src="tessaly-help:picture" alt="A game in progress: a play area of 2 by 2 with
+its clues and tallies, one tile still outside."></p>
 <p>Drag the numbered tiles from around the board into the play area until every row and every
 column adds up to its clue. The clue stands left of each row and above each column: it is the
 <b>negated sum</b> the line must reach (a clue of &minus;7 asks for tiles adding up to 7). The
@@ -185,6 +186,23 @@ keyboard focus.</td></tr>
 <p>A hint or a solve is one step, which Ctrl+Z takes back. A hint puts the cursor on the tile it
 moved, where a screen reader reads it.</p>
 <p>In this window, Escape or Close closes the help; the game waits as it was.</p>
+
+<h3>Playing with a screen reader</h3>
+<p>The game is played by ear with Orca. The board is a table of 14 by 14 cells; the cursor's
+cell has the focus and is spoken with its place: "tile 7, row 3, column 2" in the play area,
+"clue -12, row 1" or "tally -4, column 2" beside it, "floor" outside. The rows and columns are
+counted in the play area from its top-left cell. Each cell's description tells how its row and
+column stand ("row 3: 4 to go, column 2 adds up"). Every move is said once, as a notification:
+the lift ("holding tile 7"), a drop that is refused ("tile 7 stays held: clue -12"), the drop
+and the lines it changed ("tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to go"), a
+tile put back, a new puzzle ("new puzzle, 3 by 3, numbers 1-9"), undo and redo ("undone:
+..."), the tile set, a hint ("hint: tile 1 on row 1, column 1"), Solve ("solved,
+Perfect!!") and the result ("Perfect!!", "CLEAR!!"). The lists say their value
+("Width, 4"). Orca reads the whole row of the board when the cursor goes up or down;
+Orca+F11 (Insert+F11) makes it read the cell alone, and again the row. Orca's own keys stay
+Orca's: while a screen reader runs, keypad Enter is its Where Am I and never START (Enter is
+START), and keys held with its modifier (Insert, or Caps Lock in the laptop layout) never reach
+the game. This help is a text: read it with the arrow keys.</p>
 
 <h3>Tile sets</h3>
 <p>Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese numerals;
@@ -235,6 +253,7 @@ void HelpWindow::ShowBeside(const QWidget* game) {
     show();
     raise();
     activateWindow();
+    text_->setFocus();  // the text, not the Close button, is what the player came for
 }
 
 QString HelpWindow::SpriteName(int theme, int sprite) {
@@ -247,6 +266,9 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("helpText"));
     text_->setOpenLinks(false);
+    // A caret, so that a screen reader reads the help line by line with the arrow keys.
+    text_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
+    text_->setAccessibleName(QStringLiteral("Tessaly Help"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

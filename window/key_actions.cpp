@@ -38,14 +38,16 @@ std::span<const KeyAction> KeyActions() {
          {QKeySequence(Qt::Key_Space)},
          "lifts the tile under the cursor, or drops the held tile on the cursor's cell when that "
          "is a free floor or play-area cell (elsewhere it stays held)."},
-        // Enter on the keypad as well as the main keyboard.
+        // Enter on the keypad as well as the main keyboard; while a screen reader runs, keypad
+        // Enter is the reader's (MainWindow::keyPressEvent).
         {Window,
          Start,
          "startAction",
          "START",
          {QStringLiteral("Enter")},
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
-         "START: a new puzzle (on a focused button, that button)."},
+         "START: a new puzzle (on a focused button, that button).",
+         true},
         {Window,
          End,
          "endAction",

@@ -24,6 +24,10 @@ struct KeyAction {
     QStringList Keys;               // as the help, the manual page and the README name them
     QList<QKeySequence> Shortcuts;  // the keys themselves
     const char* Does;               // what they do, as the help says it (HTML)
+    // The keys reach the window as keys, not as shortcuts, which act before a screen reader
+    // is offered the key: Orca's own commands on them (keypad Enter, its modifier with Enter)
+    // win, and the window acts only on a key that no reader claimed.
+    bool ReaderFirst = false;
 };
 
 // Every key of the game, in the help's order: the board's, then the window's.

@@ -1,8 +1,10 @@
 #include "window/main_window.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include "play/hint.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
+#include "window/speech.h"
 
 namespace tessaly {
 
@@ -47,12 +50,13 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     settingsRow_->move((width() - SettingsRow::kWidth) / 2, 0);
     boardView_ = new BoardView(play_, *surface_, this);
     boardView_->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
+    boardView_->SpeakThrough(new Speech(this));
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
     connect(settingsRow_->StartButton(), &QPushButton::clicked, this, [this] {
         Deal(play_);
-        boardView_->ShowChanges();
+        boardView_->ShowChanges(Operation::Deal);
     });
     connect(settingsRow_->EndButton(), &QPushButton::clicked, this, &QWidget::close);
     boardView_->shown = [this] { Shown(); };
@@ -70,7 +74,7 @@ void MainWindow::MakeActions() {
         if (key.Action == WindowAction::None) continue;
         auto* action = new QAction(QString::fromUtf8(key.Text), this);
         action->setObjectName(QString::fromLatin1(key.Name));
-        action->setShortcuts(key.Shortcuts);
+        if (!key.ReaderFirst) action->setShortcuts(key.Shortcuts);
         action->setToolTip(
             QStringLiteral("%1 (%2)").arg(action->text(), key.Keys.join(QStringLiteral(", "))));
         addAction(action);
@@ -97,11 +101,12 @@ void MainWindow::Trigger(WindowAction action) {
             if (!(action == WindowAction::Undo ? Undo(play_) : Redo(play_))) return;
             // Undoing a deal brings back the lists that dealt the board it returns to.
             ShowLists(play_.game.Lists);
-            boardView_->ShowChanges();
+            boardView_->ShowChanges(action == WindowAction::Undo ? Operation::Undo
+                                                                 : Operation::Redo);
             return;
         case WindowAction::Hint:
             Hint(play_);
-            boardView_->ShowChanges();
+            boardView_->ShowChanges(Operation::Hint);
             return;
         case WindowAction::Solve:
             AskToSolve();
@@ -134,7 +139,7 @@ void MainWindow::AskToSolve() {
     connect(question, &QMessageBox::finished, this, [this](int answer) {
         if (answer != QMessageBox::Yes || unloaded_) return;
         SolveBoard(play_);
-        boardView_->ShowChanges();
+        boardView_->ShowChanges(Operation::Solve);
     });
     question->open();
 }
@@ -150,7 +155,8 @@ void MainWindow::Choose(SettingsList list, int16_t position) {
         lists.*kFields[static_cast<int>(list)] = position;
         DealWith(play_, lists);
     }
-    boardView_->ShowChanges();
+    boardView_->ShowChanges(list == SettingsList::TileSet ? Operation::TileSet
+                                                          : Operation::ListDeal);
 }
 
 void MainWindow::Shown() {
@@ -194,6 +200,27 @@ void MainWindow::Load() {
     }
     boardView_->ShowChanges();
     loaded_ = true;
+}
+
+void MainWindow::keyPressEvent(QKeyEvent* event) {
+    // Keypad Enter is a screen reader's Where Am I. Qt gives the reader only 100 ms to claim a
+    // key and then hands the key on to the window anyway, so a reader busy speaking would have it
+    // deal a new puzzle: with assistive technology listening, keypad Enter is left to it.
+    if (event->key() == Qt::Key_Enter && event->modifiers().testFlag(Qt::KeypadModifier) &&
+        QAccessible::isActive()) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // A key that no control took and no screen reader claimed: Enter, on either keyboard.
+    const QKeySequence pressed(event->keyCombination().key() |
+                               (event->modifiers() & ~Qt::KeypadModifier));
+    for (const KeyAction& key : KeyActions()) {
+        if (key.ReaderFirst && key.Shortcuts.contains(pressed)) {
+            Trigger(key.Action);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

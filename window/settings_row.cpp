@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <string_view>
@@ -69,20 +70,57 @@ QFont RowFont() {
     return font;
 }
 
-void MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
-               int width) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
+                  int width) {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
     label->setGeometry(x, 8, width, 17);
+    return label;
 }
 
+// A button that shows its focus with a ring of its own: the style draws the default button,
+// START, the same focused or not.
+class RingedButton final : public QPushButton {
+  public:
+    using QPushButton::QPushButton;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPushButton::paintEvent(event);
+        if (!hasFocus()) return;
+        // Two pixels wide, just inside the frame and clear of the caption, in the colour the
+        // style writes captions in on this face.
+        constexpr int kInset = 2, kBand = 2;
+        const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
+        QPainter painter(this);
+        const QColor colour = palette().color(QPalette::ButtonText);
+        painter.fillRect(ring.x(), ring.y(), ring.width(), kBand, colour);
+        painter.fillRect(ring.x(), ring.bottom() - kBand + 1, ring.width(), kBand, colour);
+        painter.fillRect(ring.x(), ring.y() + kBand, kBand, ring.height() - 2 * kBand, colour);
+        painter.fillRect(ring.right() - kBand + 1, ring.y() + kBand, kBand,
+                         ring.height() - 2 * kBand, colour);
+    }
+};
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
-    auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+    auto* button = new RingedButton(QString::fromUtf8(caption), parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, 8, 65, 37);
     return button;
 }
+
+// What each list is called and what choosing in it does, for a screen reader and a tooltip.
+struct ListWords {
+    const char* Name;
+    const char* Does;
+};
+constexpr ListWords kListWords[] = {
+    {"Type", "Type (Alt+T): the tile set; choosing changes only the pictures. F1: help"},
+    {"Number", "Number (Alt+N): the range of numbers; choosing deals a new puzzle. F1: help"},
+    {"Width", "Width (Alt+W): the play area's width; choosing deals a new puzzle. F1: help"},
+    {"Height", "Height (Alt+H): the play area's height; choosing deals a new puzzle. F1: help"},
+};
 
 }  // namespace
 
@@ -95,19 +133,25 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     lists_[1] = MakeList(this, "numbersList", kNumbersItems, 56, 49);
     lists_[2] = MakeList(this, "widthList", kSizeItems, 112, 41);
     lists_[3] = MakeList(this, "heightList", kSizeItems, 160, 41);
-    MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
-    MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
-    MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
-    MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
+    labels_[0] = MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
+    labels_[1] = MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
+    labels_[2] = MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
+    labels_[3] = MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
     startButton_ = MakeButton(this, "startButton", "&START", 208);
     startButton_->setDefault(true);
+    startButton_->setToolTip(QStringLiteral("START (Enter, Alt+S): deals a new puzzle. F1: help"));
     endButton_ = MakeButton(this, "endButton", "&END", 280);
+    endButton_->setToolTip(
+        QStringLiteral("END (Escape, Alt+E): puts a held tile back, saves and closes. F1: help"));
 
     for (int i = 0; i < 4; ++i) {
         QComboBox* list = lists_[i];
         list->installEventFilter(this);
         // A choice is reported at once; a position the program shows (ShowLists) is not.
+        list->setToolTip(QString::fromUtf8(kListWords[i].Does));
+        NameList(i);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i](int position) {
+            NameList(i);
             emit Chosen(static_cast<SettingsList>(i), static_cast<int16_t>(position));
         });
         if (i > 0) setTabOrder(lists_[i - 1], list);
@@ -125,7 +169,15 @@ void SettingsRow::ShowLists(const Settings& lists) {
     for (int i = 0; i < 4; ++i) {
         const QSignalBlocker quiet(lists_[i]);
         lists_[i]->setCurrentIndex(positions[i]);
+        NameList(i);
     }
+}
+
+void SettingsRow::NameList(int i) {
+    // A screen reader names a list by the label it is labelled by, and Qt gives it no value
+    // that Orca reads: the label's accessible name carries the value, its caption stays.
+    labels_[i]->setAccessibleName(QStringLiteral("%1, %2").arg(
+        QString::fromUtf8(kListWords[i].Name), lists_[i]->currentText()));
 }
 
 bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {

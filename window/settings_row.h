@@ -6,6 +6,7 @@
 #include "game/settings.h"
 
 class QComboBox;
+class QLabel;
 class QPushButton;
 
 namespace tessaly {
@@ -14,8 +15,11 @@ namespace tessaly {
 enum class SettingsList { TileSet, Numbers, Width, Height };
 
 // The row above the board: the Type, Number, Width and Height lists under their labels, then
-// START and END, each box of a fixed size in a font of its own. Tests find its controls by object
-// name: settingsRow, tileSetList, numbersList, widthList, heightList, startButton, endButton.
+// START and END, each box of a fixed size in a font of its own. A list is labelled for a screen
+// reader with its value ("Width, 4"), every control's tooltip (its description) tells its keys
+// and F1, and a focused button shows a ring of its own. Tests find its controls by object name:
+// settingsRow, tileSetList, numbersList, widthList, heightList (and their tileSetLabel ...
+// heightLabel), startButton, endButton.
 class SettingsRow final : public QWidget {
     Q_OBJECT
 
@@ -40,7 +44,10 @@ class SettingsRow final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void NameList(int list);
+
     QComboBox* lists_[4] = {};
+    QLabel* labels_[4] = {};
     QPushButton* startButton_ = nullptr;
     QPushButton* endButton_ = nullptr;
 };

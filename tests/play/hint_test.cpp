@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/board_invariants.h"
+#include "play/narration.h"
 #include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
@@ -191,6 +192,22 @@ TEST_F(HintPlay, SolveIsOneStepThatUndoTakesBackExactly) {
         ASSERT_TRUE(Redo(play));
         EXPECT_EQ(s, solved);
     }
+}
+
+TEST_F(HintPlay, AHintAndASolveAreSaidAsWhatTheyDid) {
+    const auto said = [&](Operation operation, const std::function<void()>& step) {
+        const Heard before{s, play.game.Lists};
+        step();
+        return Narrate(operation, before, s, play.game.Lists, play.cursor.At);
+    };
+    EXPECT_EQ(said(Operation::Hint, [&] { Hint(play); }),
+              "hint: tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go");
+    Move(0, 0, 7, 6);
+    EXPECT_EQ(said(Operation::Hint, [&] { Hint(play); }),
+              "hint: tile 1 off row 1, column 2, row 1: 2 to go, column 2: 3 to go");
+    // The solution's tiles one by one would bury the result.
+    EXPECT_EQ(said(Operation::Solve, [&] { SolveBoard(play); }), "solved, Perfect!!");
+    EXPECT_EQ(said(Operation::Hint, [&] { Hint(play); }), "");
 }
 
 // Hints, one after another, from random positions of every size up to 5 x 5 and both kinds of

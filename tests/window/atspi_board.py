@@ -57,10 +57,21 @@ class Board:
     def inside(self, x, y):
         return self.x1 <= x <= self.x2 and self.y1 <= y <= self.y2
 
+    def place(self, x, y):
+        """Where a cell lies in the play area's rows and columns, or in its frame's lines."""
+        row, column = self.y1 <= y <= self.y2, self.x1 <= x <= self.x2
+        if row and column:
+            return f", row {y - self.y1 + 1}, column {x - self.x1 + 1}"
+        if row and x in (self.x1 - 1, self.x2 + 1):
+            return f", row {y - self.y1 + 1}"
+        if column and y in (self.y1 - 1, self.y2 + 1):
+            return f", column {x - self.x1 + 1}"
+        return ""
+
     def name(self, x, y):
         k, n = self.kind[y][x], self.num[y][x]
         return {FLOOR: "floor", HOLE: "empty", CLUE: f"clue {n}", TALLY: f"tally {n}",
-                CORNER: "corner", TILE: f"tile {n}"}[k]
+                CORNER: "corner", TILE: f"tile {n}"}[k] + self.place(x, y)
 
     def names(self):
         return [self.name(i % CELLS, i // CELLS) for i in range(CELLS * CELLS)]
@@ -130,15 +141,16 @@ pyatspi.Registry.registerEventListener(
 context = GLib.MainContext.default()
 
 
-def wait_for(predicate, what, timeout=10.0):
-    """Runs the event loop until predicate() holds; a failure when it has not after timeout s."""
+def wait_for(predicate, what, timeout=10.0, seen=lambda: f"events: {events}"):
+    """Runs the event loop until predicate() holds; a failure, telling what was seen, when it has
+    not after timeout s."""
     end = time.monotonic() + timeout
     # The loop wakes every 20 ms even when no event comes, so that the deadline holds.
     tick = GLib.timeout_add(20, lambda: True)
     try:
         while not predicate():
             if time.monotonic() > end:
-                fail(f"no {what} within {timeout} s; events: {events}")
+                fail(f"no {what} within {timeout} s; {seen()}")
             context.iteration(True)
     finally:
         GLib.source_remove(tick)
@@ -204,7 +216,13 @@ def find_board():
                     return True
         return False
 
-    wait_for(look, 'table "Board" in the accessibility tree', timeout=20)
+    def apps():
+        return "applications: " + ", ".join(
+            f"{app.name!r} (pid {app.get_process_id()}, {app.childCount} children)"
+            for app in pyatspi.Registry.getDesktop(0) if app is not None)
+
+    wait_for(look, 'table "Board" in the accessibility tree', timeout=20,
+             seen=lambda: f"{apps()}; events: {events}")
     return found
 
 
@@ -212,9 +230,20 @@ def key(name):
     subprocess.run(["xdotool", "key", name], check=True)
 
 
-# The first run deals a fresh puzzle and saves it at Escape.
+# The first run deals a fresh puzzle and saves it at Escape. With assistive technology listening,
+# keypad Enter is the screen reader's (its Where Am I) and deals nothing; Enter deals.
 game, _ = start_game()
-find_board()
+first = find_board()
+del events[:]
+key("KP_Enter")
+key("Down")  # handled after keypad Enter: once its cell has the focus, keypad Enter was too
+wait_for(lambda: any(e[0].startswith("focus") and e[1] >= 0 for e in events),
+         "the focus on a cell after Down")
+settle(first)
+check(not [e for e in events if e[0].endswith("accessible-name")],
+      f"keypad Enter dealt with assistive technology listening: {events}")
+key("Return")
+wait_for(lambda: any(e[0].endswith("accessible-name") for e in events), "a deal by Enter")
 close_with_escape(game)
 check(os.path.exists(SAVED), "the first run saved no game")
 model = Board(SAVED)

@@ -62,6 +62,12 @@ TEST_F(HelpWindowTest, F1OpensItAndEscapeClosesItLeavingTheBoardAsItWas) {
     EXPECT_TRUE(help->isWindow());
     // A transient window counts as active with its parent, so wait for the help itself.
     EXPECT_TRUE(QTest::qWaitFor([help] { return QApplication::activeWindow() == help; }));
+    // A screen reader reads the text by the arrow keys: it has the focus and a caret that moves.
+    EXPECT_EQ(help->focusWidget(), help->Text());
+    const int caret = help->Text()->textCursor().position();
+    QTest::keyClick(help->Text(), Qt::Key_Down);
+    EXPECT_GT(help->Text()->textCursor().position(), caret);
+    EXPECT_TRUE(help->Text()->toHtml().contains("alt=\"A game in progress"));
 
     QTest::keyClick(help->Text(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());

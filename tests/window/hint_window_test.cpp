@@ -229,7 +229,7 @@ TEST_F(HintWindow, OnASolvedBoardNeitherKeyDoesAnything) {
 }
 
 // A screen reader is told of the focus on the cell the tile went to (through a real AT-SPI bus in
-// atspi_board.py); what it then reads there is that cell, named for the tile.
+// atspi_board.py); what it then reads there is that cell, named for the tile and its place.
 TEST_F(HintWindow, TheAccessibleBoardsFocusIsTheCellTheTileWentTo) {
     CursorTo(0, 0);
     Key(Qt::Key_H, Qt::ControlModifier);
@@ -238,7 +238,7 @@ TEST_F(HintWindow, TheAccessibleBoardsFocusIsTheCellTheTileWentTo) {
     QAccessibleInterface* focused = table->focusChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(table->indexOfChild(focused), 6 * 14 + 6);
-    EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("tile 1"));
+    EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("tile 1, row 1, column 1"));
     EXPECT_EQ(table->child(3)->text(QAccessible::Name), QStringLiteral("floor"));
 }
 

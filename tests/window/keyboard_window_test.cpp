@@ -21,6 +21,7 @@
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"
 #include "view/board_painting.h"
+#include "view/colours.h"
 #include "window/main_window.h"
 
 namespace tessaly {
@@ -99,10 +100,8 @@ TEST_F(KeyboardWindow, KeysAloneSolveTheBoardAndItShowsPerfect) {
 }
 
 TEST_F(KeyboardWindow, TheRingShowsOnEveryTileSetAndKindOfCellAndLeavesNoTrace) {
-    const TileSheetImages sheets = LoadTileSheets();
-    const auto distance = [](QRgb a, QRgb b) {
-        return std::hypot(qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b));
-    };
+    const QRgb yellow = qRgb(kCursorOuter.Red(), kCursorOuter.Green(), kCursorOuter.Blue());
+    const QRgb black = qRgb(kCursorInner.Red(), kCursorInner.Green(), kCursorInner.Blue());
     for (int set = 0; set < kTileSets; ++set) {
         ChooseTileSet(set);
         for (const auto& [x, y, kind] : {std::tuple{0, 0, Tile}, {5, 6, Clue}, {10, 10, Floor}}) {
@@ -112,33 +111,22 @@ TEST_F(KeyboardWindow, TheRingShowsOnEveryTileSetAndKindOfCellAndLeavesNoTrace) 
             const QImage without = CellOf(Shown(), x, y);
             Key(Qt::Key_Left);
             const QImage with = CellOf(Shown(), x, y);
-            int outer = 0, inner = 0, same = 0, faint = 0;
+            int outer = 0, inner = 0, same = 0;
             for (int py = 0; py < 32; ++py) {
                 for (int px = 0; px < 32; ++px) {
                     const int ring = std::min({px, py, 31 - px, 31 - py});
                     const QRgb c = with.pixel(px, py);
-                    if (ring == 0) {
-                        outer += c == qRgb(0xFF, 0x00, 0xFF);
-                        // Magenta stands out from the sprite it covers, whatever the set.
-                        faint += distance(c, without.pixel(px, py)) < 150;
-                    }
-                    if (ring == 1) inner += c == qRgb(0, 0, 0);
-                    if (ring >= 2) same += c == without.pixel(px, py);
+                    if (ring < 2) outer += c == yellow;
+                    if (ring == 2 || ring == 3) inner += c == black;
+                    if (ring >= 4) same += c == without.pixel(px, py);
                 }
             }
-            EXPECT_EQ(outer, 124);
-            EXPECT_EQ(inner, 116);
-            EXPECT_EQ(same, 28 * 28) << "the cell itself shows through";
-            EXPECT_EQ(faint, 0);
+            // Two pixels of each colour (how they stand out: tests/view/cursor_ring_test.cpp).
+            EXPECT_EQ(outer, 124 + 116);
+            EXPECT_EQ(inner, 108 + 100);
+            EXPECT_EQ(same, 24 * 24) << "the cell itself shows through";
             Key(Qt::Key_Right);
             EXPECT_EQ(CellOf(Shown(), x, y), without) << "moved on: the cell is as it was";
-        }
-    }
-    // The cursor's colours against every pixel of every sheet, drawn or not.
-    for (const QImage& sheet : sheets) {
-        for (int py = 0; py < sheet.height(); ++py) {
-            for (int px = 0; px < sheet.width(); ++px)
-                ASSERT_GE(distance(sheet.pixel(px, py), qRgb(0xFF, 0x00, 0xFF)), 150);
         }
     }
 }
@@ -150,7 +138,7 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     Key(Qt::Key_Down);
     const QImage carried = CellOf(Shown(), 1, 2);
     const TileSheetImages sheets = LoadTileSheets();
-    EXPECT_EQ(carried.copy(2, 2, 28, 28), sheets[0].copy(2 * 32 + 2, 2, 28, 28))
+    EXPECT_EQ(carried.copy(4, 4, 24, 24), sheets[0].copy(2 * 32 + 4, 4, 24, 24))
         << "tile 2 drawn inside the ring";
     EXPECT_EQ(CellOf(Shown(), 1, 0), sheets[0].copy(10 * 32, 0, 32, 32)) << "Floor where it was";
     EXPECT_EQ(CellOf(Shown(), 1, 1), sheets[0].copy(10 * 32, 0, 32, 32)) << "and where it passed";
@@ -159,7 +147,7 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     Key(Qt::Key_Tab);
     EXPECT_EQ(window.focusWidget(), tileSets);
     EXPECT_EQ(CellOf(Shown(), 1, 2).pixel(0, 0), sheets[0].pixel(2 * 32, 0)) << "no ring";
-    EXPECT_EQ(CellOf(Shown(), 1, 2).copy(2, 2, 28, 28), carried.copy(2, 2, 28, 28));
+    EXPECT_EQ(CellOf(Shown(), 1, 2).copy(4, 4, 24, 24), carried.copy(4, 4, 24, 24));
     Key(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(window.focusWidget(), board);
     EXPECT_EQ(CellOf(Shown(), 1, 2), carried);
@@ -185,8 +173,9 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     Key(Qt::Key_Return);
     EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), steps + 1) << "a new deal";
     EXPECT_EQ(State().Held, 1);
-    EXPECT_EQ(CellOf(Shown(), 0, 0).copy(2, 2, 28, 28), sheets[0].copy(1 * 32 + 2, 2, 28, 28));
-    EXPECT_EQ(CellOf(Shown(), 0, 0).pixel(0, 0), qRgb(0xFF, 0x00, 0xFF));
+    EXPECT_EQ(CellOf(Shown(), 0, 0).copy(4, 4, 24, 24), sheets[0].copy(1 * 32 + 4, 4, 24, 24));
+    EXPECT_EQ(CellOf(Shown(), 0, 0).pixel(0, 0),
+              qRgb(kCursorOuter.Red(), kCursorOuter.Green(), kCursorOuter.Blue()));
 }
 
 // A key as the keyboard sends it while it is held down: with the repeat flag of its press.

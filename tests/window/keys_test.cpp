@@ -64,7 +64,9 @@ TEST_F(WindowActions, EachWindowKeyIsAnActionOfTheWindowWithTheTablesShortcutsAn
         if (key.Action == WindowAction::None) continue;
         QAction* action = Action(key.Name);
         ASSERT_NE(action, nullptr);
-        EXPECT_EQ(action->shortcuts(), key.Shortcuts) << key.Name;
+        // A key a screen reader is offered first reaches the window as a key, not a shortcut.
+        EXPECT_EQ(action->shortcuts(), key.ReaderFirst ? QList<QKeySequence>{} : key.Shortcuts)
+            << key.Name;
         EXPECT_EQ(action->text(), QString::fromUtf8(key.Text));
         EXPECT_TRUE(window.actions().contains(action)) << key.Name;
         for (const QString& name : key.Keys)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -8,9 +9,12 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <algorithm>
 #include <memory>
+#include <tuple>
 #include <vector>
 
+#include "tests/support/contrast.h"
 #include "tests/support/window_fixture.h"
 #include "window/main_window.h"
 
@@ -101,6 +105,98 @@ TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
             ADD_FAILURE() << "window made after: " << text;
         EXPECT_EQ(Boxes(later), boxes);
         QApplication::setFont(QFont());
+    }
+}
+
+// What a screen reader names a list by: the name of the label it is labelled by (Orca speaks
+// the label's name before the list's role).
+QString SpokenName(QWidget* list) {
+    const auto labels = QAccessible::queryAccessibleInterface(list)->relations(QAccessible::Label);
+    return labels.size() == 1 ? labels.front().first->text(QAccessible::Name) : QString();
+}
+
+// A list is spoken with its value, before and after a choice and when the program shows a saved
+// game's lists, while its label still reads as before; every control names its keys and F1.
+TEST_F(SettingsRowTest, ListsSayTheirValueAndEveryControlItsKeys) {
+    MainWindow window(GameFiles{});
+    window.Load();
+    const struct {
+        const char* list;
+        const char* label;
+        const char* caption;
+        const char* named;
+        const char* key;
+    } cases[] = {{"tileSetList", "tileSetLabel", "&Type", "Type, A", "Alt+T"},
+                 {"numbersList", "numbersLabel", "&Number", "Number, 1-9", "Alt+N"},
+                 {"widthList", "widthLabel", "&Width", "Width, 3", "Alt+W"},
+                 {"heightList", "heightLabel", "&Height", "Height, 3", "Alt+H"}};
+    for (const auto& c : cases) {
+        auto* list = test::Find<QComboBox>(window, c.list);
+        EXPECT_EQ(SpokenName(list), c.named);
+        EXPECT_TRUE(list->toolTip().contains(c.key) && list->toolTip().contains("F1")) << c.list;
+        list->setCurrentIndex(2);
+        EXPECT_EQ(SpokenName(list).section(", ", 1), list->itemText(2)) << c.list;
+        EXPECT_EQ(test::Find<QLabel>(window, c.label)->text(), c.caption);
+    }
+    test::Find<SettingsRow>(window, "settingsRow")->ShowLists({0, 13, 4, 1});
+    EXPECT_EQ(SpokenName(test::Find(window, "widthList")), "Width, 6");
+    for (const char* control : {"startButton", "endButton", "boardView"})
+        EXPECT_TRUE(test::Find(window, control)->toolTip().contains("F1")) << control;
+}
+
+// A focused START or END wears a ring that the default button's frame, which START always
+// has, does not: at least two pixels wide on each side, clear of the caption, and at 3:1 or
+// more against every colour beside it. Grabbed as the game draws them, in its own style.
+class FocusedButton : public test::StartedWindow {};
+
+TEST_F(FocusedButton, ShowsARingOfItsOwn) {
+    ASSERT_EQ(QApplication::style()->name(), "fusion") << "the style Qt gives the game";
+    for (const char* name : {"startButton", "endButton"}) {
+        SCOPED_TRACE(name);
+        auto* button = test::Find<QPushButton>(window, name);
+        test::Find(window, "boardView")->setFocus(Qt::TabFocusReason);
+        ASSERT_FALSE(button->hasFocus());
+        const QImage plain = button->grab().toImage();
+        button->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(button->hasFocus());
+        const QImage ringed = button->grab().toImage();
+        ASSERT_EQ(plain.size(), ringed.size());
+        const int w = plain.width(), h = plain.height();
+        const auto changed = [&](int x, int y) {
+            return x >= 0 && y >= 0 && x < w && y < h && plain.pixel(x, y) != ringed.pixel(x, y);
+        };
+
+        // Along every side, walking inwards from the edge: the ring is the first run of changed
+        // pixels, two or more long.
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+            const int length = dx != 0 ? h : w;
+            for (int along = 6; along < length - 6; ++along) {
+                const int x0 = dx != 0 ? (dx > 0 ? 0 : w - 1) : along;
+                const int y0 = dy != 0 ? (dy > 0 ? 0 : h - 1) : along;
+                int depth = 0;
+                while (depth < 8 && !changed(x0 + dx * depth, y0 + dy * depth))
+                    ++depth;
+                int width = 0;
+                while (changed(x0 + dx * (depth + width), y0 + dy * (depth + width)))
+                    ++width;
+                EXPECT_GE(width, 2) << "at " << x0 << ", " << y0 << " inwards " << dx << ", " << dy;
+            }
+        }
+        double worst = 21.0;
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (!changed(x, y)) continue;
+                EXPECT_TRUE(x < 6 || y < 6 || x >= w - 6 || y >= h - 6)
+                    << "the ring reaches the caption at " << x << ", " << y;
+                for (const auto& [nx, ny] :
+                     {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+                    if (nx < 0 || ny < 0 || nx >= w || ny >= h || changed(nx, ny)) continue;
+                    worst =
+                        std::min(worst, test::Contrast(ringed.pixel(x, y), ringed.pixel(nx, ny)));
+                }
+            }
+        }
+        EXPECT_GE(worst, 3.0) << "the least contrast beside the ring";
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -211,6 +212,35 @@ TEST_F(WindowTest, EnterAndKeypadEnterDealWhereverTheFocusIs) {
                 << " on " << focus->objectName().toStdString();
         }
     }
+}
+
+// Qt's AT-SPI bridge takes every key event the window system delivers, offers it to the screen
+// reader and drops the ones the reader claims; a shortcut acts before that, so Orca never heard
+// of keypad Enter, its Where Am I, and START dealt. This filter drops keys as the bridge does.
+class ClaimedByReader : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !event->spontaneous()) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Enter || key == Qt::Key_Return;
+    }
+};
+
+TEST_F(WindowTest, AnEnterTheScreenReaderClaimedDealsNothing) {
+    ClaimedByReader reader;
+    qApp->installEventFilter(&reader);
+    for (const auto& [key, mods] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                    {Qt::Key_Enter, Qt::KeypadModifier}}) {
+        DealOneTwoTwoOne();
+        for (QWidget* focus : {Board(), static_cast<QWidget*>(List("numbersList")),
+                               static_cast<QWidget*>(Button("startButton"))}) {
+            focus->setFocus();
+            QTest::keyClick(focus, key, mods);
+            EXPECT_EQ(State().AreaX1, 6)
+                << "dealt by a claimed key on " << focus->objectName().toStdString();
+        }
+    }
+    qApp->removeEventFilter(&reader);
 }
 
 TEST_F(WindowTest, EnterOnTheFocusedEndButtonEnds) {

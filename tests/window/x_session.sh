@@ -33,6 +33,15 @@ game_environment() {
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
     export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
+    share_with_the_bus XDG_RUNTIME_DIR XDG_STATE_HOME
+}
+
+# What the bus starts on demand (the AT-SPI bus and registry) runs with the environment the bus
+# began with, from before this test set its own: give it the test's values of these variables,
+# or parallel tests would share one AT-SPI bus socket of no display.
+share_with_the_bus() {
+    dbus-update-activation-environment "$@" ||
+        { echo "the session bus did not take $*"; return 1; }
 }
 
 # Ends process $1, if there is one, and reaps it.
@@ -46,18 +55,30 @@ end_process() {
 # Starts Xvfb on a display it picks itself (parallel runs never collide), screen $1 (by default
 # 1280x1024x24); sets DISPLAY and xvfb. The server never resets when its last client leaves, on
 # every machine alike: what one game leaves behind (a button held down) the next one meets, and
-# start_game clears.
+# start_game clears. A server that gives up before naming its display (it can lose a display
+# number to another one starting at the same moment) is started again, twice at most.
 start_xvfb() {
-    local fifo=$work/display.$RANDOM
-    mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" \
-        >/dev/null 2>&1 &
-    xvfb=$!
-    local display=''
-    read -r -t 20 display <"$fifo" || true
-    rm -f "$fifo"
-    [[ -n $display ]] || { echo "Xvfb did not start"; return 1; }
-    export DISPLAY=:$display
+    local attempt fifo display
+    for attempt in 1 2 3; do
+        fifo=$work/display.$attempt
+        rm -f "$fifo"
+        mkfifo "$fifo"
+        Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$fifo" \
+            >"$work/xvfb.log" 2>&1 &
+        xvfb=$!
+        display=''
+        read -r -t 20 display <"$fifo" || true
+        rm -f "$fifo"
+        if [[ -n $display ]]; then
+            export DISPLAY=:$display
+            share_with_the_bus DISPLAY
+            return 0
+        fi
+        echo "Xvfb did not start (attempt $attempt):"
+        cat "$work/xvfb.log"
+        end_process "$xvfb"
+    done
+    return 1
 }
 
 stop_xvfb() {

@@ -1,0 +1,114 @@
+#include "play/narration.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "game/game.h"
+#include "platform/random.h"
+#include "tests/support/deals.h"
+#include "tests/support/scripted_random.h"
+
+namespace tessaly {
+namespace {
+
+// The 2 x 2 game of rows "1 2" / "2 1" ("1-3"): play area (6..7, 6..7), tiles 1 2 2 1 parked
+// on (0..3, 0).
+class Narration : public ::testing::Test {
+  protected:
+    Narration() {
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        game.Start(test::kTwoByTwoOneToThree, script);
+    }
+
+    // What is said for `operation` done by `step`.
+    std::string Said(Operation operation, const std::function<void()>& step,
+                     std::optional<Cell> cursor = std::nullopt) {
+        const Heard before{game.State, game.Lists};
+        step();
+        return Narrate(operation, before, game.State, game.Lists, cursor);
+    }
+    // The drop of a tile lifted from (fx, fy).
+    std::string Move(int fx, int fy, int tx, int ty) {
+        game.Lift(fx, fy);
+        return Said(Operation::Space, [&] { game.Drop(tx, ty); });
+    }
+
+    Game game;
+};
+
+TEST_F(Narration, AWholeGameIsToldStepByStep) {
+    const auto lift = [&](int x, int y) { return [&, x, y] { game.Lift(x, y); }; };
+    const auto drop = [&](int x, int y) { return [&, x, y] { game.Drop(x, y); }; };
+    EXPECT_EQ(Said(Operation::Space, lift(0, 0)), "holding tile 1");
+    EXPECT_EQ(Said(Operation::Space, drop(1, 0), Cell{1, 0}), "tile 1 stays held: tile 2");
+    EXPECT_EQ(Said(Operation::Space, drop(6, 6)),
+              "tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go");
+    EXPECT_EQ(Move(1, 0, 7, 6), "tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go");
+    EXPECT_EQ(Said(Operation::Other, lift(6, 6)),
+              "holding tile 1, tile 1 off row 1, column 1, row 1: 1 to go, column 1: 3 to go");
+    EXPECT_EQ(Said(Operation::Other, [&] { game.PutBack(); }),
+              "tile 1 on row 1, column 1, row 1 adds up, column 1: 2 to go");
+    // Dropped outside, it lies on the floor; put back there, it is back.
+    EXPECT_EQ(Move(2, 0, 4, 0), "tile 2 on the floor");
+    game.Lift(4, 0);
+    EXPECT_EQ(Said(Operation::Other, [&] { game.PutBack(); }), "tile 2 put back");
+    EXPECT_EQ(Move(4, 0, 6, 7), "tile 2 on row 2, column 1, row 2: 1 to go, column 1 adds up");
+    EXPECT_EQ(Move(3, 0, 7, 7), "tile 1 on row 2, column 2, Perfect!!");
+
+    EXPECT_EQ(Said(Operation::Undo, [&] { game.Undo(); }),
+              "undone: tile 1 off row 2, column 2, row 2: 1 to go, column 2: 1 to go");
+    EXPECT_EQ(Said(Operation::Redo, [&] { game.Redo(); }),
+              "redone: tile 1 on row 2, column 2, Perfect!!");
+}
+
+TEST_F(Narration, DealsTileSetsAndNothingDone) {
+    Random random(21);
+    EXPECT_EQ(Said(Operation::ListDeal,
+                   [&] {
+                       game.DealWith({0, 9, 2, 0}, random);
+                   }),
+              "new puzzle, 4 by 2, numbers 1-5");
+    EXPECT_EQ(Said(Operation::Undo, [&] { game.Undo(); }), "undone: puzzle 2 by 2, numbers 1-3");
+    EXPECT_EQ(Said(Operation::TileSet, [&] { game.ChooseTileSet(1); }), "tile set B");
+    // A key that changed nothing, a refused drop without a cursor and an undo with nothing to
+    // undo say nothing.
+    EXPECT_EQ(Said(Operation::Other, [] {}), "");
+    EXPECT_EQ(Said(Operation::Redo, [&] { game.Redo(); }), "redone: puzzle 4 by 2, numbers 1-5");
+    EXPECT_EQ(Said(Operation::Redo, [&] { game.Redo(); }), "");
+}
+
+TEST_F(Narration, TooManyInALineIsSaid) {
+    BoardState s = game.State;
+    test::Place(s, 6, 6, 3);
+    game.Restore(s, game.Lists);
+    EXPECT_EQ(RowWords(game.State, 1), "row 1 adds up");
+    EXPECT_EQ(ColumnWords(game.State, 1), "column 1 adds up");
+    test::Place(s, 7, 6, 2);
+    game.Restore(s, game.Lists);
+    EXPECT_EQ(RowWords(game.State, 1), "row 1: 2 too many");
+}
+
+TEST(PlaceOf, NamesThePlayAreasRowsAndColumnsAndTheLinesOfItsFrame) {
+    const BoardState s = test::DealOneTwoTwoOne();
+    const struct {
+        int x, y;
+        const char* place;
+    } cases[] = {
+        {6, 6, "row 1, column 1"},
+        {7, 7, "row 2, column 2"},
+        {5, 7, "row 2"},
+        {8, 6, "row 1"},
+        {7, 5, "column 2"},
+        {6, 8, "column 1"},
+        {5, 5, ""},
+        {0, 0, ""},
+        {9, 6, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceOf(s, c.x, c.y), c.place) << c.x << ", " << c.y;
+}
+
+}  // namespace
+}  // namespace tessaly

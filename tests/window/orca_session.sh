@@ -1,0 +1,171 @@
+# Orca, the screen reader Debian ships, for a test that listens to the game: sourced after
+# x_session.sh (the test's own D-Bus session) once $work exists and Xvfb runs. Every utterance
+# goes to the file $spoken instead of a sound card: speech-dispatcher's generic module appends
+# each text to it, and libao's null driver stands in for the audio device that espeak-ng's module
+# would hang without. Orca's own debug log is $work/orca-debug.log. Anything missing is a failure.
+
+for tool in orca speech-dispatcher gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
+    /usr/libexec/at-spi2-registryd; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
+done
+[[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
+    { echo "missing: speech-dispatcher's generic module (speech-dispatcher)"; exit 1; }
+[[ -e /usr/lib/x86_64-linux-gnu/speech-dispatcher/spd_libao.so ||
+    -n $(find /usr/lib -name 'spd_libao.so' -print -quit 2>/dev/null) ]] ||
+    { echo "missing: speech-dispatcher's libao output (speech-dispatcher-audio-plugins)"; exit 1; }
+
+# Line count of $spoken, where the speech after the next mark begins.
+spoken_lines() {
+    wc -l <"$spoken"
+}
+
+# What was spoken after line $1 of $spoken, in whole lines: one being written is left for later.
+spoken_since() {
+    local whole
+    whole=$(spoken_lines)
+    ((whole > $1)) || return 0
+    sed -n "$(($1 + 1)),${whole}p" "$spoken"
+}
+
+# True when a line spoken after line $1 contains the fixed text $2.
+said_since() {
+    spoken_since "$1" | grep -qF -- "$2"
+}
+
+# Waits up to $3 seconds for the text $2 to be spoken after line $1; says what was spoken when
+# it never was.
+wait_said() {
+    poll "$3" said_since "$1" "$2" && return 0
+    echo "FAIL: \"$2\" was not spoken within $3 s; spoken since:"
+    spoken_since "$1" | sed 's/^/    /'
+    return 1
+}
+
+# The utterances after line $1 of $spoken, one a line, as they were sent: without the marks of
+# press, the blanks around them and the full stop that ends each.
+heard_since() {
+    spoken_since "$1" | grep -v '^@@ ' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
+        -e 's/\.$//'
+}
+
+# The ways lines $1 may be heard, one a line of the output with "|" between utterances: a line
+# in parentheses, "(space)", may be missing. Orca echoes a key it is sent, and a presentation
+# that interrupts speech can cut the echo off before it was spoken.
+ways_heard() {
+    local ways=('') way line next
+    while IFS= read -r line; do
+        next=()
+        for way in "${ways[@]}"; do
+            if [[ $line == '('*')' ]]; then
+                next+=("$way" "$way|${line:1:-1}")
+            else
+                next+=("$way|$line")
+            fi
+        done
+        ways=("${next[@]}")
+    done <<<"$1"
+    printf '%s\n' "${ways[@]#|}"
+}
+
+# True when what was heard after line $1 is one of the ways $2 (of ways_heard) in full, or is the
+# beginning of none of them: either way, waiting longer changes nothing.
+heard_all_or_wrong() {
+    local heard way
+    heard=$(heard_since "$1" | paste -sd '|')
+    [[ -n $heard ]] || return 1
+    while IFS= read -r way; do
+        [[ $heard == "$way" ]] && return 0
+        [[ $way == "$heard|"* ]] && return 1
+    done <<<"$2"
+    return 0
+}
+
+# Waits up to $3 seconds until exactly the utterances $2 (one a line, in order; one in
+# parentheses may be missing) were spoken after line $1, and nothing else: what a key brings is
+# then all said, and nothing said late for one key is taken for the next key's words. Says what
+# was spoken instead when it was not.
+wait_heard() {
+    local ways heard
+    ways=$(ways_heard "$2")
+    poll "$3" heard_all_or_wrong "$1" "$ways" || true
+    heard=$(heard_since "$1" | paste -sd '|')
+    grep -qxF -- "$heard" <<<"$ways" && return 0
+    echo "FAIL: not what Orca had to say within $3 s after line $1; wanted, then heard:"
+    printf '%s\n' "$2" | sed 's/^/    /'
+    echo "  ---"
+    heard_since "$1" | sed 's/^/    /'
+    return 1
+}
+
+# Starts the AT-SPI bus, speech-dispatcher and Orca with a home of their own in $work, and
+# waits until Orca says it is on. Sets spoken, and orca, speechd and atspi_bus (their pids).
+start_orca() {
+    spoken=$work/spoken.txt
+    export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
+        XDG_DATA_HOME=$work/home/.local/share
+    mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" \
+        "$work/speech-log"
+    : >"$spoken"
+    echo default_driver=null >"$HOME/.libao"
+    cat >"$work/filespeak.conf" <<CONF
+GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken"
+GenericLanguage "en" "en-us" "utf-8"
+AddVoice "en" "MALE1" "en-us"
+DefaultVoice "en-us"
+CONF
+    cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
+LogDir "$work/speech-log"
+DefaultModule filespeak
+AddModule "filespeak" "sd_generic" "$work/filespeak.conf"
+AudioOutputMethod "libao"
+CONF
+
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi-bus.log" 2>&1 &
+    atspi_bus=$!
+    poll 20 atspi_bus_answers || { echo "the AT-SPI bus did not start"; return 1; }
+    speech-dispatcher --spawn --timeout 0 >"$work/speechd.log" 2>&1
+    speechd=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null ||
+        true)
+    poll 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
+        { echo "speech-dispatcher did not start"; return 1; }
+    # As a desktop with its screen reader switched on: the bus tells toolkits that a reader runs.
+    gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
+    gsettings set org.gnome.desktop.interface toolkit-accessibility true
+    orca --replace --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
+    orca=$!
+    wait_said 0 "Screen reader on." 60 || { echo "Orca did not start"; return 1; }
+}
+
+atspi_bus_answers() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+        >/dev/null 2>&1
+}
+
+# Ends process $1, if there is one, within $2 seconds: SIGTERM, then SIGKILL for one that hangs,
+# so that a stuck process cannot hold the test until ctest's timeout.
+end_within() {
+    [[ -n ${1:-} ]] || return 0
+    kill "$1" 2>/dev/null || true
+    if ! poll "$2" is_gone "$1"; then
+        echo "process $1 did not end within $2 s of SIGTERM: killed"
+        kill -KILL "$1" 2>/dev/null || true
+    fi
+    wait "$1" 2>/dev/null || true
+}
+
+stop_orca() {
+    end_within "${orca:-}" 20
+    orca=''
+    [[ -n ${speechd:-} ]] && { kill "$speechd" 2>/dev/null || true; }
+    speechd=''
+    end_within "${atspi_bus:-}" 20
+    atspi_bus=''
+}
+
+# Sends key $1 to the focused window with a line "@@ $1" in $spoken first, so that the speech
+# that follows is told apart by the key that caused it; sets mark to the line before it.
+press() {
+    mark=$(spoken_lines)
+    echo "@@ $1" >>"$spoken"
+    xdotool key "$1"
+}

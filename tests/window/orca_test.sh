@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, and checks
+# everything Orca speaks after each key, utterance by utterance: the cursor's cell and place, a
+# lift, a refused drop, each drop and its lines, the solve, an undo, a hint and its undo, Where Am
+# I (keypad Enter, Orca's own) leaving the board as it was, the lists with their values and a deal
+# by a list choice. The next key goes only once all that the last one brought was spoken, so each
+# word is checked against the key that caused it. Orca or speech-dispatcher missing is a failure.
+# The whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied
+# to $TESSALY_SPEECH_LOG when that is set.
+set -euo pipefail
+game=$1
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/x_session.sh"
+source "$here/orca_session.sh"
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
+done
+
+work=$(mktemp -d)
+cleanup() {
+    end_within "${app:-}" 20
+    stop_orca
+    if [[ -s ${spoken:-} ]]; then
+        echo "--- what Orca spoke"
+        cat "$spoken"
+        [[ -n ${TESSALY_SPEECH_LOG:-} ]] && cp "$spoken" "$TESSALY_SPEECH_LOG"
+    fi
+    end_session
+}
+trap cleanup EXIT
+game_environment
+start_xvfb
+start_orca
+copy_game "$game"
+
+# The puzzle: rows "1 2" / "2 1" of numbers 1-3 on the play area (6..7, 6..7), clues -3 in
+# column 5 and row 5, tiles 1 and 2 parked above the board's columns 6 and 7 on row 3, 2 and 1
+# below them on row 10.
+write_puzzle() {
+    local y x kind num ans
+    {
+        printf '1440,960,0,7,0,0,\r\n'
+        for grid in kind num; do
+            for ((y = 0; y < 14; y++)); do
+                for ((x = 0; x < 14; x++)); do
+                    kind=0 num=0
+                    if ((x >= 6 && x <= 7 && y >= 6 && y <= 7)); then kind=1
+                    elif ((x == 5 || x == 8)) && ((y == 5 || y == 8)); then kind=4
+                    elif ((y >= 6 && y <= 7)) && ((x == 5)); then kind=2 num=-3
+                    elif ((y >= 6 && y <= 7)) && ((x == 8)); then kind=3 num=-3
+                    elif ((x >= 6 && x <= 7)) && ((y == 5)); then kind=2 num=-3
+                    elif ((x >= 6 && x <= 7)) && ((y == 8)); then kind=3 num=-3
+                    elif ((y == 3 || y == 10)) && ((x >= 6 && x <= 7)); then
+                        kind=5 num=$((x == 6 ? 1 : 2))
+                        ((y == 10)) && num=$((3 - num))
+                    fi
+                    printf '%s,' "${!grid}"
+                done
+                printf '\r\n'
+            done
+        done
+        for ((y = 0; y < 14; y++)); do
+            ans='              '
+            ((y == 6)) && ans='      !"      '
+            ((y == 7)) && ans='      "!      '
+            printf '%s\r\n' "$ans"
+        done
+    } >"$saved"
+}
+write_puzzle
+
+# Starts the game on the saved puzzle and waits until Orca has read its board, whose
+# description ("2 by 2, numbers 1-3") it says last.
+start_heard_game() {
+    local from
+    from=$(spoken_lines)
+    start_game
+    xdotool windowfocus --sync "$win"
+    wait_said "$from" "2 by 2, numbers 1-3" 30
+}
+
+# Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
+# Orca echoes says its name first, "(space)", unless what follows cut the echo off.
+play() {
+    local line key expected
+    while IFS= read -r line; do
+        [[ -n $line ]] || continue
+        key=${line%% | *}
+        expected=${line#* | }
+        press "$key"
+        wait_heard "$mark" "${expected// | /$'\n'}" 20
+    done
+}
+
+start_heard_game
+# Orca reads a table's whole row when the cursor changes rows; Orca+F11 (Insert, in its desktop
+# layout) switches it to the cell alone, as the help tells a player to.
+play <<'KEYS'
+Insert+F11 | Speak cell
+Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+Up | clue -3, column 1 | column 1: 3 to go
+Up | floor
+Up | tile 1
+space | (space) | notification holding tile 1
+Right | tile 2
+space | (space) | notification tile 1 stays held: tile 2
+Left | floor
+Down | floor
+Down | clue -3, column 1 | column 1: 3 to go
+Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+space | (space) | notification tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go
+Up | clue -3, column 1 | column 1: 2 to go
+Up | floor
+Up | floor
+Right | tile 2
+space | (space) | notification holding tile 2
+Down | floor
+Down | clue -3, column 2 | column 2: 3 to go
+Down | empty, row 1, column 2 | row 1: 2 to go, column 2: 3 to go
+space | (space) | notification tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go
+Down | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
+Down | tally -1, column 2 | column 2: 1 to go
+Down | floor
+Down | tile 1
+space | (space) | notification holding tile 1
+Up | floor
+Up | tally -1, column 2 | column 2: 1 to go
+Up | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
+space | (space) | notification tile 1 on row 2, column 2, row 2: 2 to go, column 2 adds up
+Left | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
+Down | tally -2, column 1 | column 1: 2 to go
+Down | floor
+Down | tile 2
+space | (space) | notification holding tile 2
+Up | floor
+Up | tally -2, column 1 | column 1: 2 to go
+Up | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
+space | (space) | notification tile 2 on row 2, column 1, Perfect!!
+ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
+ctrl+h | (left control) | notification hint: tile 2 on row 2, column 1, Perfect!!
+ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
+KP_Enter | (return) | table | table cell | empty, row 2, column 1 | column 7 of 14 row 8 of 14 | row 2: 2 to go, column 1: 2 to go
+KEYS
+# Where Am I is Orca's: the game neither dealt nor said so, and saves the board as undone.
+press Escape
+ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
+game_ended "$app"
+app=''
+[[ $status -eq 0 ]] || { echo "FAIL: the game exited with status $status"; exit 1; }
+for cell in "0 6 6 5 1" "0 7 6 5 2" "0 7 7 5 1" "0 6 7 1 0" "0 6 10 5 2"; do
+    read -r _ x y kind num <<<"$cell"
+    [[ $(saved_cell "$saved" 0 "$x" "$y") == "$kind" && $(saved_cell "$saved" 1 "$x" "$y") == "$num" ]] ||
+        { echo "FAIL: cell ($x, $y) was saved as kind $(saved_cell "$saved" 0 "$x" "$y")," \
+            "number $(saved_cell "$saved" 1 "$x" "$y"), not as undone"; exit 1; }
+done
+echo "Where Am I left the board as it was"
+
+# The lists say their value when they get the focus, before and after a choice, and a choice
+# that deals says so.
+start_heard_game
+play <<'KEYS'
+alt+w | (left alt) | Width, 2 combo box | Width (Alt+W): the play area's width; choosing deals a new puzzle | F1: help
+Down | notification new puzzle, 3 by 2, numbers 1-3
+shift+Tab | (left shift) | Number, 1-3 combo box | Number (Alt+N): the range of numbers; choosing deals a new puzzle | F1: help
+Tab | (tab) | Width, 3 combo box | Width (Alt+W): the play area's width; choosing deals a new puzzle | F1: help
+KEYS
+press Escape
+ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
+game_ended "$app"
+app=''
+[[ $status -eq 0 ]] || { echo "FAIL: the game exited with status $status"; exit 1; }
+echo "a 2 x 2 puzzle played, undone and dealt anew by ear"
