@@ -459,12 +459,15 @@ class Floor {
         }
         if (cursorShown_) {
             const QRect cell = CellRect(cursor_.X, cursor_.Y).translated(kInset, kInset);
-            for (const auto& [inset, colour] : {std::pair{0, Qt::magenta}, {1, Qt::black}}) {
+            // A ring of two bands, each two pixels wide, as the game's ring is.
+            constexpr int kBand = 2;
+            for (const auto& [inset, colour] : {std::pair{0, Qt::yellow}, {kBand, Qt::black}}) {
                 const QRect r = cell.adjusted(inset, inset, -inset, -inset);
-                painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
-                painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
-                painter.fillRect(r.left(), r.top() + 1, 1, r.height() - 2, colour);
-                painter.fillRect(r.right(), r.top() + 1, 1, r.height() - 2, colour);
+                painter.fillRect(r.left(), r.top(), r.width(), kBand, colour);
+                painter.fillRect(r.left(), r.bottom() - kBand + 1, r.width(), kBand, colour);
+                painter.fillRect(r.left(), r.top() + kBand, kBand, r.height() - 2 * kBand, colour);
+                painter.fillRect(r.right() - kBand + 1, r.top() + kBand, kBand,
+                                 r.height() - 2 * kBand, colour);
             }
         }
     }
