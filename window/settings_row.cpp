@@ -167,6 +167,8 @@ QComboBox* SettingsRow::List(SettingsList list) const {
 void SettingsRow::ShowLists(const Settings& lists) {
     const int16_t positions[] = {lists.TileSet, lists.Numbers, lists.Width, lists.Height};
     for (int i = 0; i < 4; ++i) {
+        // Every undo and redo shows the lists: one that stays where it is keeps its name.
+        if (lists_[i]->currentIndex() == positions[i]) continue;
         const QSignalBlocker quiet(lists_[i]);
         lists_[i]->setCurrentIndex(positions[i]);
         NameList(i);
