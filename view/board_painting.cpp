@@ -52,7 +52,7 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
     if (IsGridCell(x, y)) DrawLookAt(surface, x, y, LookOf(s, x, y));
 }
 
-void DrawCursor(Surface& surface, int x, int y) {
+void DrawCursor(SpriteSurface& surface, int x, int y) {
     // Two pixels of each colour: one alone is too faint to find on a busy board.
     constexpr int kBand = 2;
     for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {kBand, kCursorInner}}) {
@@ -64,6 +64,12 @@ void DrawCursor(Surface& surface, int x, int y) {
         surface.FillRect(left, top + kBand, kBand, side - 2 * kBand, colour);
         surface.FillRect(left + side - kBand, top + kBand, kBand, side - 2 * kBand, colour);
     }
+}
+
+void DrawOverlay(SpriteSurface& surface, const Overlay& overlay) {
+    if (const std::optional<TileLook>& tile = overlay.HeldTile)
+        surface.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
+    if (const std::optional<Cell>& ring = overlay.Ring) DrawCursor(surface, ring->X, ring->Y);
 }
 
 std::optional<TextBox> DrawBanner(Surface& surface, const BannerLook& banner) {

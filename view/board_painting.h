@@ -38,7 +38,10 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y);
 
 // Draws the keyboard cursor over cell (x, y): a ring on the cell's four outermost pixels, the
 // outer two in kCursorOuter and the inner two in kCursorInner.
-void DrawCursor(Surface& surface, int x, int y);
+void DrawCursor(SpriteSurface& surface, int x, int y);
+
+// Draws what lies over the board's surface: the held tile, then the ring on top.
+void DrawOverlay(SpriteSurface& surface, const Overlay& overlay);
 
 // Draws the banner in its tile set's font, the board's font selected before and after; none for
 // an unrated board. Says where its text went.

@@ -27,7 +27,6 @@ class CellMarks {
             words_[Word(y)] |= row << Shift(y);
     }
     void MarkAll() { Mark(CellSpan{0, 0, kBoardCells - 1, kBoardCells - 1}); }
-    bool Any() const { return (words_[0] | words_[1] | words_[2] | words_[3]) != 0; }
     bool AnyIn(const CellSpan& span) const {
         if (span.IsEmpty()) return false;
         const uint64_t row = RowOf(span);
@@ -67,10 +66,6 @@ CellSpan CellsMeeting(int left, int top, int right, int bottom) {
                                               : std::min(pixel / kCellPixels, kBoardCells - 1));
     };
     return {first(left), first(top), last(right), last(bottom)};
-}
-
-CellSpan CellsUnder(const TileLook& tile) {
-    return CellsMeeting(tile.X, tile.Y, tile.X + kCellPixels - 1, tile.Y + kCellPixels - 1);
 }
 
 CellSpan CellsUnder(const std::optional<TextBox>& banner) {
@@ -121,11 +116,6 @@ void Redraw(Surface& surface, DrawState& shown, const Wanted& wanted) {
     CellMarks marks;
     if (!shown.Known) marks.MarkAll();
     TakeCells(shown, wanted.Board, marks);
-    if (shown.Known) {
-        if (shown.Ring && shown.Ring != wanted.Ring) marks.Mark(shown.Ring->X, shown.Ring->Y);
-        if (shown.HeldTile && shown.HeldTile != wanted.HeldTile)
-            marks.Mark(CellsUnder(*shown.HeldTile));
-    }
     // The banner lies over cells: erased with them, and drawn again over all of them whenever
     // one of them is drawn, so that no pixel of it is blended twice.
     const BannerLook banner = BannerOf(wanted.Board);
@@ -141,18 +131,36 @@ void Redraw(Surface& surface, DrawState& shown, const Wanted& wanted) {
         shown.BannerCells = {};
     }
     shown.Banner = banner;
-
-    const bool drawn = marks.Any() || bannerDrawn;
-    const bool tileDrawn = wanted.HeldTile && (drawn || wanted.HeldTile != shown.HeldTile);
-    if (tileDrawn) {
-        const TileLook& tile = *wanted.HeldTile;
-        surface.CopySprite(tile.Sheet, tile.Sprite, tile.X, tile.Y);
-    }
     shown.HeldTile = wanted.HeldTile;
-    if (wanted.Ring && (drawn || tileDrawn || wanted.Ring != shown.Ring))
-        DrawCursor(surface, wanted.Ring->X, wanted.Ring->Y);
     shown.Ring = wanted.Ring;
     shown.Known = true;
+}
+
+OverlayChanges::OverlayChanges(const Overlay& was, const Overlay& now) {
+    if (was.HeldTile != now.HeldTile) {
+        for (const std::optional<TileLook>& tile : {was.HeldTile, now.HeldTile}) {
+            if (tile) Add({tile->X, tile->Y, kCellPixels, kCellPixels});
+        }
+    }
+    if (was.Ring != now.Ring) {
+        for (const std::optional<Cell>& ring : {was.Ring, now.Ring}) {
+            if (ring) {
+                Add({static_cast<int16_t>(ring->X * kCellPixels),
+                     static_cast<int16_t>(ring->Y * kCellPixels), kCellPixels, kCellPixels});
+            }
+        }
+    }
+}
+
+void OverlayChanges::Add(const PixelRect& rect) {
+    const int left = std::max<int>(rect.Left, 0);
+    const int top = std::max<int>(rect.Top, 0);
+    const int right = std::min(rect.Left + rect.Width, kBoardPixels);
+    const int bottom = std::min(rect.Top + rect.Height, kBoardPixels);
+    if (right <= left || bottom <= top) return;
+    rects_[static_cast<size_t>(count_++)] = {static_cast<int16_t>(left), static_cast<int16_t>(top),
+                                             static_cast<int16_t>(right - left),
+                                             static_cast<int16_t>(bottom - top)};
 }
 
 }  // namespace tessaly

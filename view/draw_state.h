@@ -72,10 +72,11 @@ struct CellSpan {
     bool operator==(const CellSpan&) const = default;
 };
 
-// What the board's surface shows, as the redraw below left it: the 196 cells, the keyboard
-// cursor's ring, the held tile and the banner, and the cells the banner's text may have left
-// ink on. A state that is not Known (as it starts, and after Forget) shows nothing known, and the
-// next redraw draws everything.
+// What the board shows, as the redraw below left it: on its surface the 196 cells and the
+// banner, and the cells the banner's text may have left ink on; over the surface, where the
+// widget draws them as it paints (DrawOverlay), the held tile and the keyboard cursor's ring. A
+// state that is not Known (as it starts, and after Forget) shows nothing known, and the next
+// redraw draws everything.
 struct DrawState {
     bool Known = false;
     std::array<CellLook, kBoardCells * kBoardCells> Cells{};  // row first
@@ -104,11 +105,49 @@ struct Wanted {
 };
 
 // The one redraw rule. Draws on `surface` just what differs between what it shows (`shown`) and
-// what is wanted, and leaves in `shown` what it then shows: each cell whose look differs or
-// whose ring goes, the cells under the held tile's old place when the tile moved or went, every
-// cell under the banner when the banner or any cell beneath it changed; then the banner over
-// them; then the held tile and the ring on top, each when it moved or came, or anything at all
-// was drawn. From a state that is not Known, everything, in PaintBoard's order.
+// what is wanted, and leaves in `shown` what it then shows: each cell whose look differs, every
+// cell under the banner when the banner or any cell beneath it changed, then the banner over
+// them. From a state that is not Known, everything, in PaintBoard's order. The held tile and the
+// ring are only taken into `shown`: they lie over the surface, and a step of either draws
+// nothing on it.
 void Redraw(Surface& surface, DrawState& shown, const Wanted& wanted);
+
+// What lies over the board's surface: the held tile, and the ring on top of it.
+struct Overlay {
+    std::optional<TileLook> HeldTile;
+    std::optional<Cell> Ring;
+    bool operator==(const Overlay&) const = default;
+};
+inline Overlay OverlayOf(const DrawState& shown) {
+    return {shown.HeldTile, shown.Ring};
+}
+
+// A rectangle of the board's pixels, Width x Height from its top-left pixel (Left, Top); empty
+// when either side is 0.
+struct PixelRect {
+    int16_t Left = 0;
+    int16_t Top = 0;
+    int16_t Width = 0;
+    int16_t Height = 0;
+    bool IsEmpty() const { return Width <= 0 || Height <= 0; }
+    bool operator==(const PixelRect&) const = default;
+};
+
+// The places on the board where the overlay differs between two states, for the widget to show
+// again: the held tile's old and new rectangles when it moved, came or went, then the ring's old
+// and new cells likewise (the ring lies within its cell, however it is drawn); each clipped to
+// the board, the empty ones left out.
+class OverlayChanges {
+  public:
+    OverlayChanges(const Overlay& was, const Overlay& now);
+    const PixelRect* begin() const { return rects_.data(); }
+    const PixelRect* end() const { return rects_.data() + count_; }
+
+  private:
+    void Add(const PixelRect& rect);
+
+    std::array<PixelRect, 4> rects_{};
+    int count_ = 0;
+};
 
 }  // namespace tessaly

@@ -4,7 +4,11 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 #include <optional>
+
+#include "platform/qt/painter_surface.h"
+#include "view/board_painting.h"
 
 namespace tessaly {
 
@@ -39,6 +43,20 @@ std::optional<BoardKey> BoardKeyOf(const QKeyEvent* e) {
     }
 }
 
+// Out to whole device pixels: at a ratio such as 1.5 a rectangle of odd pixels would repaint
+// only part of its edge's device pixels, and leave the rest as they were. To a step of logical
+// pixels that is a whole number of device pixels, whole cells at worst.
+QRect OnDevicePixels(const QRect& r, qreal ratio) {
+    int step = 1;
+    while (step < kCellPixels && step * ratio != std::floor(step * ratio))
+        step *= 2;
+    if (step == 1) return r;
+    const auto down = [step](int v) { return v / step * step; };  // v is never negative
+    const auto up = [step](int v) { return (v + step - 1) / step * step; };
+    return QRect(QPoint(down(r.left()), down(r.top())),
+                 QPoint(up(r.right() + 1) - 1, up(r.bottom() + 1) - 1));
+}
+
 }  // namespace
 
 BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
@@ -51,16 +69,25 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
-    setMouseTracking(true);  // a held tile follows the pointer with no button down
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void BoardView::PresentDrawn() {
-    // Only what was drawn is shown again; a pointer moving with no tile held draws nothing, and
-    // so costs no repaint.
+    // Only what was drawn is shown again, and where the tile or the ring over it moved: a drag
+    // motion draws nothing on the picture and shows the tile's old and new places alone.
     const QPoint inner = contentsRect().topLeft();
+    const qreal ratio = surface_.Image().devicePixelRatio();
     for (const QRect& drawn : surface_.TakeChanges())
-        update(drawn.translated(inner));
+        update(OnDevicePixels(drawn, ratio).translated(inner));
+    const Overlay overlay = OverlayOf(play_.shown);
+    for (const PixelRect& moved : OverlayChanges(presented_, overlay)) {
+        const QRect r(moved.Left, moved.Top, moved.Width, moved.Height);
+        update(OnDevicePixels(r, ratio).translated(inner));
+    }
+    presented_ = overlay;
+    // A held tile follows the pointer with no button down; with none held, a pointer moving over
+    // the board is nothing to it, and Qt need not deliver the motion at all.
+    setMouseTracking(play_.game.State.Held.has_value());
 }
 
 void BoardView::ShowChanges(Operation operation) {
@@ -83,6 +110,17 @@ void BoardView::paintEvent(QPaintEvent* event) {
         painter.drawImage(QRectF(shown), picture,
                           QRectF(source.topLeft() * ratio, source.size() * ratio));
     }
+    // The tile and the ring, where they meet what is painted; the painter keeps to the region.
+    const QRect asked = event->rect().translated(-inner.topLeft());
+    const auto meets = [&asked](int left, int top) {
+        return asked.intersects(QRect(left, top, kCellPixels, kCellPixels));
+    };
+    Overlay over = presented_;
+    if (over.HeldTile && !meets(over.HeldTile->X, over.HeldTile->Y)) over.HeldTile.reset();
+    if (over.Ring && !meets(over.Ring->X * kCellPixels, over.Ring->Y * kCellPixels))
+        over.Ring.reset();
+    PainterSurface surface(painter, surface_.Sheets(), inner.topLeft());
+    DrawOverlay(surface, over);
 }
 
 QPointF BoardView::Inner(const QMouseEvent* event) const {

@@ -6,12 +6,14 @@
 #include "platform/dimensions.h"
 #include "platform/qt/qt_surface.h"
 #include "play/play.h"
+#include "view/draw_state.h"
 #include "window/board_accessibility.h"
 
 namespace tessaly {
 
-// The board on the screen: shows the surface's retained picture inside a sunken border, turns
-// pointer events and keys into the board's handlers, and is an accessible table.
+// The board on the screen: shows the surface's retained picture inside a sunken border with the
+// held tile and the cursor's ring drawn over it, turns pointer events and keys into the board's
+// handlers, and is an accessible table.
 class BoardView final : public QFrame {
   public:
     static constexpr int kBorder = 2;  // the sunken border, each side
@@ -37,13 +39,15 @@ class BoardView final : public QFrame {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    // Asks for a repaint of just what the surface drew since the last time.
+    // Asks for a repaint of just what the surface drew since the last time, and of where the
+    // held tile or the ring moved.
     void PresentDrawn();
     QPointF Inner(const QMouseEvent* event) const;
 
     Play& play_;
     QtSurface& surface_;
     BoardAccessibility accessibility_;
+    Overlay presented_;  // what the widget draws over the picture
 };
 
 }  // namespace tessaly

@@ -17,8 +17,26 @@ namespace tessaly {
 
 namespace {
 
+// A list whose popup is made only when it first opens, not while the window starts: the row's
+// filter then goes on the popup's view, to see Escape there.
+class SettingsComboBox final : public QComboBox {
+  public:
+    explicit SettingsComboBox(QWidget* parent) : QComboBox(parent) {}
+
+    void showPopup() override {
+        if (!filtered_) {
+            view()->installEventFilter(parentWidget());
+            filtered_ = true;
+        }
+        QComboBox::showPopup();
+    }
+
+  private:
+    bool filtered_ = false;
+};
+
 QComboBox* MakeList(QWidget* parent, const char* name, const auto& items, int x, int width) {
-    auto* list = new QComboBox(parent);
+    auto* list = new SettingsComboBox(parent);
     list->setObjectName(QString::fromLatin1(name));
     for (std::string_view item : items)
         list->addItem(ToQString(item));
@@ -129,7 +147,6 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     for (int i = 0; i < 4; ++i) {
         QComboBox* list = lists_[i];
         list->installEventFilter(this);
-        list->view()->installEventFilter(this);
         // A choice is reported at once; a position the program shows (ShowLists) is not.
         list->setToolTip(QString::fromUtf8(kListWords[i].Does));
         NameList(i);
@@ -150,6 +167,8 @@ QComboBox* SettingsRow::List(SettingsList list) const {
 void SettingsRow::ShowLists(const Settings& lists) {
     const int16_t positions[] = {lists.TileSet, lists.Numbers, lists.Width, lists.Height};
     for (int i = 0; i < 4; ++i) {
+        // Every undo and redo shows the lists: one that stays where it is keeps its name.
+        if (lists_[i]->currentIndex() == positions[i]) continue;
         const QSignalBlocker quiet(lists_[i]);
         lists_[i]->setCurrentIndex(positions[i]);
         NameList(i);
@@ -169,12 +188,14 @@ bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {
             event->accept();
             return true;
         }
-        // Escape in a list that is dropped open closes the list, and is kept from the END
-        // action: the list's own handling closes it on the key press, so the key is claimed
-        // before the window's actions see it.
-        if (event->type() == QEvent::ShortcutOverride && watched == list->view() &&
-            static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel) &&
-            list->view()->isVisible()) {
+    }
+    // Escape in a list that is dropped open closes the list, and is kept from the END action:
+    // the list's own handling closes it on the key press, so the key is claimed before the
+    // window's actions see it. The row watches only its lists and their popups' views.
+    if (event->type() == QEvent::ShortcutOverride &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
+        const auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (view && view->isVisible()) {
             event->accept();
             return true;
         }

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,28 +166,60 @@ void BM_DrawTallyCellOnQtSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawTallyCellOnQtSurface)->Apply(RatioAndKept);
 
-// The first repaint of each new deal, whose numbers were never drawn where they now stand:
-// every text is drawn and kept. 256 deals in turn, more than the kept texts hold.
+// The first repaint of each new deal: 256 deals in turn, none of them painted before, on a
+// surface that has painted 64 other deals (their numbers drawn, as after a few games).
 void BM_PaintNewDealOnQtSurface(benchmark::State& state) {
     EnsureApplication();
     const double dpr = static_cast<double>(state.range(0));
     const TileSheetImages sheets = GameSheets(dpr);
     QtSurface surface(sheets, dpr, CacheOf(state));
-    std::vector<BoardState> deals(256);
     Random random(7);
-    for (BoardState& s : deals) {
+    std::vector<BoardState> deals(64 + 256);
+    for (BoardState& s : deals)
         NewGame(s, {0, 13, 6, 6}, random);
-    }
-    PaintBoard(LargestBoard(), surface);  // fonts and the font database, looked up once
+    for (size_t i = 256; i < deals.size(); ++i)
+        PaintBoard(deals[i], surface);
     size_t next = 0;
     const LoopInstructions count(state, Label("BM_PaintNewDealOnQtSurface", state));
     for (auto _ : state) {
         PaintBoard(deals[next], surface);
-        next = (next + 1) % deals.size();
+        next = (next + 1) % 256;
         benchmark::DoNotOptimize(surface.Image().constBits());
     }
 }
 BENCHMARK(BM_PaintNewDealOnQtSurface)->Apply(RatioAndKept);
+
+// The first repaint of a deal on a surface that has drawn nothing yet, as the first frame of a
+// run draws it (the fonts loaded before, by a repaint on another surface).
+void BM_PaintFirstDealOnAFreshSurface(benchmark::State& state) {
+    EnsureApplication();
+    const double dpr = static_cast<double>(state.range(0));
+    const TileSheetImages sheets = GameSheets(dpr);
+    {
+        QtSurface fonts(sheets, dpr);
+        PaintBoard(LargestBoard(), fonts);
+    }
+    Random random(7);
+    BoardState s;
+    NewGame(s, {0, 13, 6, 6}, random);
+    std::optional<QtSurface> surface;
+    const LoopInstructions count(
+        state, "BM_PaintFirstDealOnAFreshSurface/dpr:" + std::to_string(state.range(0)));
+    for (auto _ : state) {
+        {
+            const bench::NotMeasured fresh(state);
+            surface.reset();
+            surface.emplace(sheets, dpr);
+        }
+        PaintBoard(s, *surface);
+        benchmark::DoNotOptimize(surface->Image().constBits());
+    }
+}
+BENCHMARK(BM_PaintFirstDealOnAFreshSurface)
+    ->ArgName("dpr")
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_PaintBoardOnRecordingSurface(benchmark::State& state) {
     BoardState s = LargestBoard();

@@ -1,136 +1,197 @@
+// The operations of play (bench/support/operations.h), each two ways: drawn, as play/ draws it
+// on the board's surface with no widget ("Drawn"); and presented, in the game's real window on
+// the offscreen platform, from the mouse event, key, action or list choice that makes it to the
+// pixels in the window's backing store, posted events taken as the event loop takes them
+// ("Presented"). The drawn rows take the ratio as their argument; the presented ones run at the
+// screen's ratio (QT_SCALE_FACTOR=2 makes one of 2).
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
-#include <QWidget>
-#include <memory>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <string>
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
+#include "bench/support/operations.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/tile_sheets.h"
 #include "play/board_input.h"
 #include "play/board_keys.h"
 #include "play/play.h"
 #include "window/board_view.h"
+#include "window/main_window.h"
 
 namespace tessaly {
 namespace {
 
-using bench::LoopInstructions;
-using bench::NotMeasured;
+using bench::Key;
+using bench::Operation;
 
 // Widgets need the application object; it lives for the whole run.
 void EnsureApplication() {
     static int argc = 1;
     static char name[] = "window_bench";
     static char* argv[] = {name, nullptr};
-    // Never destroyed: torn down among the exit handlers, it would find Qt.s own statics gone.
+    // Never destroyed: torn down among the exit handlers, it would find Qt's own statics gone.
     static const QApplication* const app = new QApplication(argc, argv);
     (void)app;
 }
 
-std::string Label(const char* name, int64_t dpr) {
-    return std::string(name) + "/" + std::to_string(dpr);
+Settings LargestLists() {
+    return {bench::kLargestLists[0], bench::kLargestLists[1], bench::kLargestLists[2],
+            bench::kLargestLists[3]};
 }
 
-// The benchmarks' sheets for a screen of the given ratio.
-const TileSheetImages& Sheets(double dpr) {
-    static TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
-    return sheets;
+BoardKey BoardKeyOf(Key key) {
+    return key == Key::Left    ? BoardKey::Left
+           : key == Key::Right ? BoardKey::Right
+                               : BoardKey::Space;
 }
 
-// The benchmarks' game on a surface of the given ratio, with its first tile held.
-struct HeldTile {
-    explicit HeldTile(double dpr) : surface(Sheets(dpr), dpr), play(surface, random) {
-        play.game.Start({0, 13, 6, 6}, random);
-        float x = 0, y = 0;
-        if (bench::FirstTilePress(play.game.State, x, y)) BoardPress(play, x, y);
+// The game in play on its surface, every tile set loaded: what play/ draws, and no more.
+class Drawn {
+  public:
+    explicit Drawn(double dpr) : surface_(sheets_, dpr), play_(surface_, random_) {
+        for (int t = 0; t < kTileSets; ++t)
+            sheets_[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
+        Begin(play_, LargestLists());
     }
 
-    QtSurface surface;
-    Random random{42};
-    Play play;
+    const BoardState& Board() const { return play_.game.State; }
+    void Press(float x, float y) { BoardPress(play_, x, y); }
+    void Move(float x, float y) { BoardMove(play_, x, y); }
+    void Release(float x, float y) { BoardRelease(play_, x, y); }
+    void Undo() { tessaly::Undo(play_); }
+    void Redo() { tessaly::Redo(play_); }
+    void Deal() { tessaly::Deal(play_); }
+    void TileSet(int16_t set) { ChooseTileSet(play_, set); }
+    void KeyPress(Key key) { BoardKeyPress(play_, BoardKeyOf(key)); }
+    void FocusBoard() { BoardFocus(play_, true); }
+    void CursorAt(Cell cell) {
+        play_.cursor.At = cell;
+        Present(play_);
+    }
+
+  private:
+    TileSheetImages sheets_;
+    QtSurface surface_;
+    Random random_{42};
+    Play play_;
 };
 
-// One drag step: the four cells under the tile's last place are repaired, then the tile drawn.
-void BM_DragStep(benchmark::State& state) {
-    EnsureApplication();
-    HeldTile held(static_cast<double>(state.range(0)));
-    float x = bench::kDragStartX;
-    const LoopInstructions count(state, Label("BM_DragStep", state.range(0)));
-    for (auto _ : state) {
-        x = bench::NextDragX(x);
-        BoardMove(held.play, x, bench::kDragY);
+// The game's window, shown and active, with the benchmarks' board dealt in it. Each operation
+// arrives as it does from the player and is shown at once.
+class Presented {
+  public:
+    Presented() {
+        window_.Load();
+        window_.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window_; ++i)
+            QApplication::processEvents();
+        Random random(42);
+        Play& play = window_.CurrentPlay();
+        play.game.Start(LargestLists(), random);
+        RepaintBoard(play);
+        board_->ShowChanges();
+        Flush();
     }
-    benchmark::DoNotOptimize(held.play.drag.DragX);
-}
-BENCHMARK(BM_DragStep)->Arg(1)->Arg(2);
 
-// What showing a drag step costs the widget once the surface has drawn it: the update requests
-// for what changed, then the repaint and the flush of the window, as the event loop runs them.
-// At the screen's ratio (QT_SCALE_FACTOR=2 makes one of 2).
-void BM_PresentDragStep(benchmark::State& state) {
-    EnsureApplication();
-    QWidget window;
-    window.setFixedSize(452, 452);
-    const auto dpr = static_cast<int64_t>(window.devicePixelRatio());
-    HeldTile held(static_cast<double>(dpr));
-    auto* board = new BoardView(held.play, held.surface, &window);
-    board->setGeometry(0, 0, 452, 452);
-    window.show();
-    QApplication::processEvents();
-    float x = bench::kDragStartX;
-    const LoopInstructions count(state, Label("BM_PresentDragStep", dpr));
-    for (auto _ : state) {
-        {
-            const NotMeasured drawing(state);
-            x = bench::NextDragX(x);
-            BoardMove(held.play, x, bench::kDragY);
-        }
-        board->ShowChanges();
-        QCoreApplication::sendPostedEvents(&window, QEvent::UpdateRequest);
+    int64_t Ratio() const { return static_cast<int64_t>(board_->devicePixelRatio()); }
+    const BoardState& Board() { return window_.CurrentPlay().game.State; }
+    void Press(float x, float y) {
+        down_ = true;
+        Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
     }
-    state.SetLabel("dpr " + std::to_string(dpr));
-}
-BENCHMARK(BM_PresentDragStep);
+    void Move(float x, float y) { Mouse(QEvent::MouseMove, x, y, Qt::NoButton); }
+    void Release(float x, float y) {
+        down_ = false;
+        Mouse(QEvent::MouseButtonRelease, x, y, Qt::LeftButton);
+    }
+    void Undo() { Trigger("undoAction"); }
+    void Redo() { Trigger("redoAction"); }
+    void Deal() {
+        start_->click();
+        Flush();
+    }
+    void TileSet(int16_t set) {
+        tileSets_->setCurrentIndex(set);
+        Flush();
+    }
+    void KeyPress(Key key) {
+        QKeyEvent press(QEvent::KeyPress,
+                        key == Key::Left    ? Qt::Key_Left
+                        : key == Key::Right ? Qt::Key_Right
+                                            : Qt::Key_Space,
+                        Qt::NoModifier);
+        QApplication::sendEvent(board_, &press);
+        Flush();
+    }
+    void FocusBoard() {
+        board_->setFocus(Qt::OtherFocusReason);
+        Flush();
+    }
+    void CursorAt(Cell cell) {
+        window_.CurrentPlay().cursor.At = cell;
+        Present(window_.CurrentPlay());
+        board_->ShowChanges();
+        Flush();
+    }
 
-// One step of the keyboard cursor along a row next to the clue column, so that the cell it
-// leaves may carry a number: that cell is repaired, then the ring (and the carried tile) drawn.
-void CursorStep(benchmark::State& state, bool holding, const char* name) {
+  private:
+    // Every posted event, as the event loop takes them when it next runs: the widget's repaint
+    // and the window's flush.
+    static void Flush() { QCoreApplication::sendPostedEvents(); }
+
+    void Mouse(QEvent::Type type, float x, float y, Qt::MouseButton button) {
+        const QPointF local = QPointF(x, y) + QPointF(board_->contentsRect().topLeft());
+        QMouseEvent event(type, local, board_->mapToGlobal(local), button,
+                          down_ ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(board_, &event);
+        Flush();
+    }
+    void Trigger(const char* name) {
+        window_.findChild<QAction*>(QString::fromLatin1(name))->trigger();
+        Flush();
+    }
+
+    MainWindow window_{GameFiles{}};
+    BoardView* board_ = window_.findChild<BoardView*>(QStringLiteral("boardView"));
+    QPushButton* start_ = window_.findChild<QPushButton*>(QStringLiteral("startButton"));
+    QComboBox* tileSets_ = window_.findChild<QComboBox*>(QStringLiteral("tileSetList"));
+    bool down_ = false;
+};
+
+void BM_Drawn(benchmark::State& state, Operation op, const char* name) {
     EnsureApplication();
-    const double dpr = static_cast<double>(state.range(0));
-    QtSurface surface(Sheets(dpr), dpr);
-    Random random(42);
-    Play p(surface, random);
-    p.game.Start({0, 13, 6, 6}, random);
-    BoardFocus(p, true);
-    BoardKeyPress(p, BoardKey::Space);  // shows the cursor
-    for (int i = 0; i < 196 && holding && !p.game.State.Held; ++i) {
-        p.cursor.At = {static_cast<int16_t>(i % 14), static_cast<int16_t>(i / 14)};
-        BoardKeyPress(p, BoardKey::Space);
+    Drawn drawn(static_cast<double>(state.range(0)));
+    bench::RunOperation(state, drawn, op,
+                        std::string("BM_Drawn") + name + "/" + std::to_string(state.range(0)));
+}
+
+void BM_Presented(benchmark::State& state, Operation op, const char* name) {
+    EnsureApplication();
+    Presented presented;
+    bench::RunOperation(
+        state, presented, op,
+        std::string("BM_Presented") + name + "/" + std::to_string(presented.Ratio()));
+    state.SetLabel("dpr " + std::to_string(presented.Ratio()));
+}
+
+const bool kRegistered = [] {
+    for (const bench::NamedOperation& op : bench::kOperations) {
+        benchmark::RegisterBenchmark((std::string("BM_Drawn") + op.Name).c_str(), BM_Drawn, op.Op,
+                                     op.Name)
+            ->Arg(1)
+            ->Arg(2);
+        benchmark::RegisterBenchmark((std::string("BM_Presented") + op.Name).c_str(), BM_Presented,
+                                     op.Op, op.Name);
     }
-    if (holding && !p.game.State.Held) state.SkipWithError("no tile to lift");
-    p.cursor.At = {0, static_cast<int16_t>(p.game.State.AreaY1)};
-    bool right = true;
-    const LoopInstructions count(state, Label(name, state.range(0)));
-    for (auto _ : state) {
-        if (p.cursor.At.X == 0) right = true;
-        if (p.cursor.At.X == 13) right = false;
-        BoardKeyPress(p, right ? BoardKey::Right : BoardKey::Left);
-    }
-    benchmark::DoNotOptimize(p.cursor.At);
-}
-void BM_CursorStep(benchmark::State& state) {
-    CursorStep(state, false, "BM_CursorStep");
-}
-void BM_CursorStepHoldingATile(benchmark::State& state) {
-    CursorStep(state, true, "BM_CursorStepHoldingATile");
-}
-BENCHMARK(BM_CursorStep)->Arg(1)->Arg(2);
-BENCHMARK(BM_CursorStepHoldingATile)->Arg(1)->Arg(2);
+    return true;
+}();
 
 }  // namespace
 }  // namespace tessaly

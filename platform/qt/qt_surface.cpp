@@ -26,7 +26,8 @@ constexpr double kKeptTextBytes = 1024 * 1024;
 constexpr size_t kMaxMeasuresPerFont = 1024;
 
 const QRect kSurfaceRect(0, 0, kBoardPixels, kBoardPixels);
-const QRectF kNearSurface(-65536, -65536, 131072, 131072);
+// A text whose ink reaches further than this from the surface is not reckoned in whole pixels.
+constexpr int64_t kFarOut = 65536;
 
 double UsableRatio(double dpr) {
     return std::isfinite(dpr) && dpr >= 1.0 && dpr <= 16.0 ? dpr : 1.0;
@@ -65,6 +66,31 @@ bool Touches(const QRect& a, const QRect& b) {
 QRect Bounds(const QRect& a, const QRect& b) {
     return QRect(QPoint(std::min(a.left(), b.left()), std::min(a.top(), b.top())),
                  QPoint(std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom())));
+}
+
+// Rows of pixels from one picture to another. A sprite's row at the usual ratios is a size known
+// here, which the compiler copies in a few moves instead of a call.
+template <size_t kBytes>
+void CopyRowsOf(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, int rows) {
+    for (int r = 0; r < rows; ++r, to += toStride, from += fromStride)
+        std::memcpy(to, from, kBytes);
+}
+
+void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride, size_t bytes,
+              int rows) {
+    switch (bytes) {
+        case kCellPixels * 4:
+            return CopyRowsOf<kCellPixels * 4>(to, toStride, from, fromStride, rows);
+        case kCellPixels * 6:
+            return CopyRowsOf<kCellPixels * 6>(to, toStride, from, fromStride, rows);
+        case kCellPixels * 8:
+            return CopyRowsOf<kCellPixels * 8>(to, toStride, from, fromStride, rows);
+        case kCellPixels * 12:
+            return CopyRowsOf<kCellPixels * 12>(to, toStride, from, fromStride, rows);
+        default:
+            for (int r = 0; r < rows; ++r, to += toStride, from += fromStride)
+                std::memcpy(to, from, bytes);
+    }
 }
 
 // Empty when it lies wholly off the surface.
@@ -123,6 +149,7 @@ QtSurface::QtSurface(const TileSheetImages& sheets, double devicePixelRatio, Tex
 bool QtSurface::SetDevicePixelRatio(double devicePixelRatio) {
     const double ratio = UsableRatio(devicePixelRatio);
     if (ratio == ratio_) return false;
+    waiting_.reset();
     painter_.end();
     StartPicture(ratio);
     // The whole picture is new.
@@ -134,10 +161,6 @@ bool QtSurface::SetDevicePixelRatio(double devicePixelRatio) {
 void QtSurface::StartPicture(double ratio) {
     ratio_ = ratio;
     textGrid_ = keepTexts_ ? TextGridFor(ratio_) : 0;
-    // The painter copies a picture of the surface's own ratio quickly at a ratio of 1 or 2; at
-    // any other it takes its general scaling path, several times slower though each pixel lands
-    // on one pixel, so there the rows are copied as they stand.
-    copyRows_ = ratio_ != 1.0 && ratio_ != 2.0;
     const int side = static_cast<int>(std::ceil(kBoardPixels * ratio_));
     image_ = QImage(side, side, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
@@ -177,18 +200,16 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     }
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
     if (image.isNull()) return;
-    // A sheet loaded or replaced since its sprites were last copied: what is kept of the old
-    // one no longer matches its sprites.
-    if (image.cacheKey() != sheetKeys_[static_cast<size_t>(sheet)]) {
-        sheetKeys_[static_cast<size_t>(sheet)] = image.cacheKey();
-        keptTexts_.clear();
-        blocks_.fill(-1);
-    }
-    // The sheets are opaque, so the painter's blend replaces the block outright. A sheet made
-    // for this screen's density holds each sprite at that many device pixels: a plain copy.
-    const double side = kCellPixels * image.devicePixelRatio();
-    if (!copyRows_ || !CopyAsItStands(image, QRectF(sprite * side, 0, side, side), *left, *top)) {
-        painter_.drawImage(QPointF(*left, *top), image, QRectF(sprite * side, 0, side, side));
+    DrawWaitingSprite();
+    // A sheet replaced since its sprites were last copied: what is kept of the old one no longer
+    // matches its sprites. One copied from for the first time has nothing kept yet.
+    qint64& known = sheetKeys_[static_cast<size_t>(sheet)];
+    if (image.cacheKey() != known) {
+        if (known != 0) {
+            keptTexts_.clear();
+            blocks_.fill(-1);
+        }
+        known = image.cacheKey();
     }
 
     const QRect drawn = OnSurface(QRect(*left, *top, kCellPixels, kCellPixels));
@@ -197,27 +218,48 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         drawn.height() == kCellPixels) {
         blocks_[static_cast<size_t>(*top / kCellPixels * kBoardCells + *left / kCellPixels)] =
             static_cast<int16_t>(sheet * kSpritesPerSheet + sprite);
+        // A number's kept cell may yet take the block's place.
+        waiting_ = WaitingSprite{&image, sprite, *left, *top};
     } else {
+        DrawSprite(image, sprite, *left, *top);
         ForgetBlocks(drawn);
     }
+}
+
+void QtSurface::DrawSprite(const QImage& sheet, int sprite, int left, int top) {
+    // The sheets are opaque, so a copy replaces the block outright. A sheet made for this
+    // screen's density holds each sprite at that many device pixels: its rows are copied as they
+    // stand, which costs a fraction of the painter's call; any other is the painter's to scale.
+    const double side = kCellPixels * sheet.devicePixelRatio();
+    if (!CopyAsItStands(sheet, QRectF(sprite * side, 0, side, side), left, top))
+        painter_.drawImage(QPointF(left, top), sheet, QRectF(sprite * side, 0, side, side));
+}
+
+void QtSurface::DrawWaitingSprite() {
+    if (!waiting_) return;
+    const WaitingSprite w = *waiting_;
+    waiting_.reset();
+    DrawSprite(*w.sheet, w.sprite, w.left, w.top);
 }
 
 bool QtSurface::CopyAsItStands(const QImage& from, const QRectF& source, int left, int top) {
     if (from.devicePixelRatio() != ratio_ || from.format() != image_.format()) return false;
     const double x = left * ratio_, y = top * ratio_;
-    const QRect rows = source.toRect();
-    if (x != std::floor(x) || y != std::floor(y) || QRectF(rows) != source) return false;
-    const QRect target =
-        QRect(static_cast<int>(x), static_cast<int>(y), rows.width(), rows.height()) &
-        QRect(0, 0, image_.width(), image_.height());
-    if (target.isEmpty()) return true;
-    const int fromX = rows.left() + target.left() - static_cast<int>(x);
-    const int fromY = rows.top() + target.top() - static_cast<int>(y);
-    const auto bytes = static_cast<size_t>(target.width()) * 4;
-    for (int row = 0; row < target.height(); ++row) {
-        std::memcpy(pixels_ + (target.top() + row) * bytesPerLine_ + target.left() * 4,
-                    from.constScanLine(fromY + row) + fromX * 4, bytes);
+    const auto sx = static_cast<int>(source.x()), sy = static_cast<int>(source.y());
+    const auto width = static_cast<int>(source.width()), height = static_cast<int>(source.height());
+    if (x != std::floor(x) || y != std::floor(y) || sx != source.x() || sy != source.y() ||
+        width != source.width() || height != source.height()) {
+        return false;
     }
+    const auto dx = static_cast<int>(x), dy = static_cast<int>(y);
+    const int x0 = std::max(dx, 0), y0 = std::max(dy, 0);
+    const int x1 = std::min(dx + width, image_.width()),
+              y1 = std::min(dy + height, image_.height());
+    if (x1 <= x0 || y1 <= y0) return true;
+    const qsizetype fromStride = from.bytesPerLine();
+    const uchar* row = from.constBits() + (sy + y0 - dy) * fromStride + (sx + x0 - dx) * 4;
+    uchar* to = pixels_ + y0 * bytesPerLine_ + x0 * 4;
+    CopyRows(to, bytesPerLine_, row, fromStride, static_cast<size_t>(x1 - x0) * 4, y1 - y0);
     return true;
 }
 
@@ -253,18 +295,22 @@ double QtSurface::TextHeight(std::string_view) {
 
 void QtSurface::DrawText(std::string_view text, int left, int top) {
     FontEntry& font = CurrentFont();
-    const QRectF ink = Measure(font, text).ink.translated(left, top + font.ascent);
-    if (ink.isEmpty()) return;  // blanks: nothing to draw
-    if (!kNearSurface.contains(ink)) {
+    const TextMeasure& measure = Measure(font, text);
+    if (measure.reach.isEmpty()) return;  // blanks: nothing to draw
+    const int64_t x0 = int64_t{left} + measure.reach.left();
+    const int64_t y0 = int64_t{top} + measure.reach.top();
+    if (x0 < -kFarOut || y0 < -kFarOut || x0 + measure.reach.width() > kFarOut ||
+        y0 + measure.reach.height() > kFarOut) {
         // Too far out to reckon in whole pixels: drawn, and counted as changing everything.
+        DrawWaitingSprite();
         DrawTextDirectly(font, text, left, top);
         changed_.Add(kSurfaceRect);
         ForgetBlocks(kSurfaceRect);
         return;
     }
-    const QRect reach =
-        ink.toAlignedRect().adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+    const QRect reach = measure.reach.translated(left, top);
     if (textGrid_ > 0 && DrawKeptText(font, text, left, top, reach)) return;
+    DrawWaitingSprite();
     DrawTextDirectly(font, text, left, top);
     const QRect drawn = OnSurface(reach);
     changed_.Add(drawn);
@@ -272,6 +318,7 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
 }
 
 void QtSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
+    DrawWaitingSprite();
     QRect drawn;
     if (left >= 0 && top >= 0 && width > 0 && height > 0 && width <= kBoardPixels - left &&
         height <= kBoardPixels - top) {
@@ -323,19 +370,22 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
     const int by0 = box.top() / kCellPixels;
     const int bx1 = box.right() / kCellPixels;
     const int by1 = box.bottom() / kCellPixels;
-    if ((bx1 - bx0 + 1) * (by1 - by0 + 1) > kMaxKeptTextBlocks) return false;
+    if (bx0 == bx1 && by0 == by1)
+        return DrawKeptCell(font, text, left, top, by0 * kBoardCells + bx0);
+    const int blocks = (bx1 - bx0 + 1) * (by1 - by0 + 1);
+    if (blocks > kMaxKeptTextBlocks) return false;
 
     // The same text in the same look at the same place over the same sprites: the same pixels.
     // The place counts in full, since a large text rasterised elsewhere may differ in a pixel.
     const auto length = static_cast<uint32_t>(text.size());
-    const int blocks = (bx1 - bx0 + 1) * (by1 - by0 + 1);
-    key_.resize(sizeof length + text.size() + sizeof font.id + sizeof colour_.Value + sizeof left +
-                sizeof top + static_cast<size_t>(blocks));
+    key_.resize(1 + sizeof length + text.size() + sizeof font.id + sizeof colour_.Value +
+                sizeof left + sizeof top + static_cast<size_t>(blocks));
     char* at = key_.data();
     const auto put = [&at](const void* bytes, size_t size) {
         std::memcpy(at, bytes, size);
         at += size;
     };
+    *at++ = 'T';
     put(&length, sizeof length);
     put(text.data(), text.size());
     put(&font.id, sizeof font.id);
@@ -349,14 +399,53 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
             *at++ = static_cast<char>(block);
         }
     }
+    DrawWaitingSprite();
+    CopyOrKeep(font, text, left, top, box);
+    return true;
+}
 
+bool QtSurface::DrawKeptCell(const FontEntry& font, std::string_view text, int left, int top,
+                             int block) {
+    const int16_t sprite = blocks_[static_cast<size_t>(block)];
+    if (sprite < 0) return false;
+    const QRect cell((block % kBoardCells) * kCellPixels, (block / kBoardCells) * kCellPixels,
+                     kCellPixels, kCellPixels);
+    // Where the text stands within its block, and over which sprite: not where the block is.
+    const auto length = static_cast<uint8_t>(std::min<size_t>(text.size(), 255));
+    if (length != text.size()) return false;
+    const auto dx = static_cast<int8_t>(left - cell.left());
+    const auto dy = static_cast<int8_t>(top - cell.top());
+    key_.resize(2 + text.size() + sizeof font.id + sizeof colour_.Value + sizeof sprite + 2);
+    char* at = key_.data();
+    const auto put = [&at](const void* bytes, size_t size) {
+        std::memcpy(at, bytes, size);
+        at += size;
+    };
+    *at++ = 'C';
+    *at++ = static_cast<char>(length);
+    put(text.data(), text.size());
+    put(&font.id, sizeof font.id);
+    put(&colour_.Value, sizeof colour_.Value);
+    put(&sprite, sizeof sprite);
+    *at++ = static_cast<char>(dx);
+    *at++ = static_cast<char>(dy);
+    // The sprite still waiting on this block is wholly covered by the cell; any other is drawn.
+    if (waiting_ && (waiting_->left != cell.left() || waiting_->top != cell.top()))
+        DrawWaitingSprite();
+    CopyOrKeep(font, text, left, top, cell);
+    return true;
+}
+
+void QtSurface::CopyOrKeep(const FontEntry& font, std::string_view text, int left, int top,
+                           const QRect& box) {
     const QByteArray key =
         QByteArray::fromRawData(key_.data(), static_cast<qsizetype>(key_.size()));
     if (const QImage* kept = keptTexts_.object(key)) {
-        if (!copyRows_ || !CopyAsItStands(*kept, QRectF(kept->rect()), box.left(), box.top())) {
+        waiting_.reset();
+        if (!CopyAsItStands(*kept, QRectF(kept->rect()), box.left(), box.top()))
             painter_.drawImage(box.topLeft(), *kept);
-        }
     } else {
+        DrawWaitingSprite();
         DrawTextDirectly(font, text, left, top);
         const QRect device(qRound(box.left() * ratio_), qRound(box.top() * ratio_),
                            qRound(box.width() * ratio_), qRound(box.height() * ratio_));
@@ -368,7 +457,6 @@ bool QtSurface::DrawKeptText(const FontEntry& font, std::string_view text, int l
     }
     changed_.Add(box);
     ForgetBlocks(box);
-    return true;
 }
 
 void QtSurface::ForgetBlocks(const QRect& area) {
@@ -441,7 +529,16 @@ const QtSurface::TextMeasure& QtSurface::Measure(FontEntry& font, std::string_vi
     } else {
         if (font.measures.size() >= kMaxMeasuresPerFont) font.measures.clear();
         const QString s = ToQString(text);
-        const TextMeasure measure{font.metrics.horizontalAdvance(s), font.metrics.boundingRect(s)};
+        const QRectF ink = font.metrics.boundingRect(s);
+        // The pixels it may touch, from the line's top-left: the ink from its baseline, out to
+        // whole pixels and the margin of antialiased edges.
+        const QRect reach = ink.isEmpty() ? QRect()
+                            : !QRectF(-kFarOut, -kFarOut, 2 * kFarOut, 2 * kFarOut).contains(ink)
+                                ? QRect(-kFarOut, -kFarOut, 2 * kFarOut, 2 * kFarOut)
+                                : ink.translated(0, font.ascent)
+                                      .toAlignedRect()
+                                      .adjusted(-kInkMargin, -kInkMargin, kInkMargin, kInkMargin);
+        const TextMeasure measure{font.metrics.horizontalAdvance(s), reach};
         lastMeasure_ = &font.measures.emplace(std::string(text), measure).first->second;
     }
     lastMeasuredFont_ = &font;

@@ -50,8 +50,15 @@ class ChangedArea {
 // Shaping and rasterising a number costs ten times as much as copying a sprite, so drawn texts
 // are kept: the surface knows which sprite each 32 x 32 block holds when it was copied there
 // whole, and a text whose ink lies on such blocks is drawn directly once, its pixels kept, and
-// from then on copied when the same text comes to the same place over the same sprites. The
-// kept pixels are exactly those of drawing it again; a text over anything else is drawn.
+// from then on copied when the same text comes again. A text within one block (every number on
+// its face) is kept with its block, as one opaque cell, by what it looks like: the same text in
+// the same font and colour at the same place within a block of the same sprite, wherever on the
+// board that block is, so that a new deal finds its numbers kept. A larger text (the banner) is
+// kept by where it stands too, since rasterised elsewhere it may differ in a pixel. The kept
+// pixels are exactly those of drawing it again; a text over anything else is drawn.
+//
+// A sprite copied whole onto a block waits until something else is drawn: when that is a kept
+// cell of that block, the cell alone is copied.
 class QtSurface final : public Surface {
   public:
     // Off draws every text afresh, as a reference to compare the kept texts with.
@@ -93,10 +100,16 @@ class QtSurface final : public Surface {
 
     // The picture as drawn so far, with its device pixel ratio set. Read it while painting the
     // widget; a copy kept for later shares the pixels that the next drawing changes.
-    const QImage& Image() const { return image_; }
+    const QImage& Image() {
+        DrawWaitingSprite();
+        return image_;
+    }
 
     // What was drawn since the last call: only that need the widget show again.
     ChangedArea TakeChanges() { return std::exchange(changed_, ChangedArea{}); }
+
+    // The sheets the sprites come from, for drawing the same sprites elsewhere.
+    const TileSheetImages& Sheets() const { return sheets_; }
 
     // How many rendered texts are kept, and their pixels' bytes.
     qsizetype KeptTextCount() const { return keptTexts_.count(); }
@@ -105,7 +118,8 @@ class QtSurface final : public Surface {
   private:
     struct TextMeasure {
         double width;
-        QRectF ink;  // the pixels the text covers, from the start of its baseline
+        // The pixels the text's ink may touch, from the top-left of its line; empty for blanks.
+        QRect reach;
     };
     struct StringHash {
         using is_transparent = void;
@@ -129,6 +143,12 @@ class QtSurface final : public Surface {
     void ResolveBoardFont();
     bool DrawKeptText(const FontEntry& font, std::string_view text, int left, int top,
                       const QRect& reach);
+    bool DrawKeptCell(const FontEntry& font, std::string_view text, int left, int top, int block);
+    // Copies the kept pixels to their place, or draws the text and keeps them under the key.
+    void CopyOrKeep(const FontEntry& font, std::string_view text, int left, int top,
+                    const QRect& box);
+    void DrawSprite(const QImage& sheet, int sprite, int left, int top);
+    void DrawWaitingSprite();
     void DrawTextDirectly(const FontEntry& font, std::string_view text, int left, int top);
     void ForgetBlocks(const QRect& area);
     QColor TextColour() const;
@@ -144,7 +164,6 @@ class QtSurface final : public Surface {
     // The step, in logical pixels, of whole device pixels on which kept texts are cut; 0 keeps
     // no text.
     int textGrid_ = 0;
-    bool copyRows_ = false;  // pictures of this ratio are copied row by row (CopyAsItStands)
     QImage image_;
     QPainter painter_;
     uchar* pixels_ = nullptr;  // image_'s, as the painter draws on them
@@ -172,6 +191,15 @@ class QtSurface final : public Surface {
     // and nothing drawn over it since, else -1.
     std::array<int16_t, kBoardCells * kBoardCells> blocks_;
     std::array<qint64, kTileSets> sheetKeys_{};  // of the sheets the blocks were copied from
+    // The sprite copied whole onto a block and not drawn yet (see the class comment).
+    // A sheet replaced meanwhile (the sheets are borrowed) shows in it as in every later copy.
+    struct WaitingSprite {
+        const QImage* sheet;
+        int sprite;
+        int left;
+        int top;
+    };
+    std::optional<WaitingSprite> waiting_;
     QCache<QByteArray, QImage> keptTexts_;
     std::string key_;  // reused, so that looking a text up allocates nothing
 

@@ -100,9 +100,8 @@ TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
     EXPECT_EQ(drag.PressY, 21);
     EXPECT_EQ(drag.GrabDX, 5);
     EXPECT_EQ(drag.GrabDY, 21);
-    ASSERT_FALSE(log.copies.empty());
-    EXPECT_EQ(log.copies.back().sprite, 1) << "the lifted tile is drawn over its old cell";
-    EXPECT_EQ(log.copies.back().x, 0);
+    EXPECT_EQ(log.copies, (std::vector<SpriteLog::Copy>{{0, 10, 0, 0}})) << "its cell, now Floor";
+    EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 0, 0})) << "the tile shows over its old cell";
 
     BoardRelease(play, Centre(6), Centre(6));
     BoardPress(play, Centre(6), Centre(6));
@@ -146,54 +145,43 @@ TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
     }
 }
 
-TEST_F(BoardInput, MoveRepairsTheCellsUnderTheTilesLastPlaceThenDrawsTheTile) {
-    using Copies = std::vector<SpriteLog::Copy>;
+// A motion draws nothing on the picture: the held tile lies over it, where the widget draws it.
+TEST_F(BoardInput, MoveTakesTheTileToTheNearestPixelAndDrawsNothingOnThePicture) {
     BoardPress(play, 10.0f, 20.0f);  // grab offset (10, 20); the tile still shows in its cell
     log.copies.clear();
-    // The one cell it covered, then the tile at the nearest pixel, a half to the even one.
-    BoardMove(play, 100.25f, 200.75f);
-    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 90, 181}}));
-    EXPECT_EQ(drag.DragX, 90);
-    EXPECT_EQ(drag.DragY, 181);
-
-    // From a place across four cells, those four, row by row, then the tile: 290.5 and 280.5 go
-    // to the even neighbours.
-    log.copies.clear();
-    BoardMove(play, 300.5f, 300.5f);
-    EXPECT_EQ(log.copies, (Copies{{0, 10, 64, 160},
-                                  {0, 10, 96, 160},
-                                  {0, 10, 64, 192},
-                                  {0, 10, 96, 192},
-                                  {0, 1, 290, 280}}));
+    const struct {
+        float x;
+        float y;
+        int16_t left;  // where the tile then shows: the nearest pixel, a half to the even one
+        int16_t top;
+    } moves[] = {
+        {100.25f, 200.75f, 90, 181},
+        {300.5f, 300.5f, 290, 280},
+        {0.0f, 0.0f, -10, -20},
+        {448.0f, 448.0f, 438, 428},
+    };
+    for (const auto& m : moves) {
+        BoardMove(play, m.x, m.y);
+        EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, m.left, m.top})) << m.x << "," << m.y;
+        EXPECT_EQ(drag.DragX, m.left);
+        EXPECT_EQ(drag.DragY, m.top);
+    }
+    EXPECT_TRUE(log.copies.empty());
 }
 
-TEST_F(BoardInput, MoveEdgesAreInclusiveAndTheMarginIsNeverDrawn) {
-    using Copies = std::vector<SpriteLog::Copy>;
+TEST_F(BoardInput, MoveEdgesAreInclusiveAndAMovePastThemIsIgnored) {
     BoardPress(play, 31.0f, 0.0f);  // grab offset (31, 0)
     BoardMove(play, 0.0f, 0.0f);
     EXPECT_EQ(drag.DragX, -31);
-    log.copies.clear();
-    // At -31 the tile covered column 0 only.
     BoardMove(play, 448.0f, 448.0f);
-    EXPECT_EQ(log.copies, (Copies{{0, 10, 0, 0}, {0, 1, 417, 448}}));
-    EXPECT_EQ(drag.DragX, 417);
-    EXPECT_EQ(drag.DragY, 448);
-    // Just below the surface the tile covers no cell of the board: leaving there repairs none,
-    // and row 14 is never drawn.
-    log.copies.clear();
-    BoardMove(play, 448.0f, 440.0f);
-    EXPECT_EQ(log.copies, (Copies{{0, 1, 417, 440}}));
-    log.copies.clear();
-    BoardMove(play, 448.0f, 448.0f);
-    EXPECT_EQ(log.copies, (Copies{{0, 10, 416, 416}, {0, 1, 417, 448}}));
-
+    EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 417, 448})) << "below the surface, all of it";
     for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
-        log.copies.clear();
         BoardMove(play, v, 100.0f);
         BoardMove(play, 100.0f, v);
-        EXPECT_TRUE(log.copies.empty()) << v;
-        EXPECT_EQ(drag.DragX, 417);
+        EXPECT_EQ(drag.DragX, 417) << v;
+        EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 417, 448})) << v;
     }
+    EXPECT_EQ(log.copies, (std::vector<SpriteLog::Copy>{{0, 10, 0, 0}})) << "the lift alone";
 }
 
 TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {

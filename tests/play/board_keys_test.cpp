@@ -100,8 +100,9 @@ TEST_F(BoardKeys, EachKeyMovesOneCellOrToALineEndAndStopsAtTheBoardsEdges) {
         BoardKeyPress(play, c.key);
         EXPECT_EQ(At(), c.to) << "from " << c.from.X << "," << c.from.Y << " key "
                               << static_cast<int>(c.key);
-        // A key that cannot move the cursor draws nothing.
-        EXPECT_EQ(surface.calls.empty(), c.from == c.to);
+        // The ring lies over the picture: a step draws nothing on it.
+        EXPECT_EQ(play.shown.Ring, c.to);
+        EXPECT_TRUE(surface.calls.empty());
     }
 }
 
@@ -159,11 +160,9 @@ TEST_F(BoardKeys, TheCursorCarriesTheHeldTileAndARefusedDropKeepsIt) {
     Sprites();
 
     BoardKeyPress(play, Right);  // onto tile 2 at (1, 0)
-    EXPECT_EQ(surface.All<test::FilledRect>().size(), 8u) << "the ring, over the tile";
-    const std::vector<test::SpriteCopy> step = Sprites();
-    ASSERT_EQ(step.size(), 2u);
-    EXPECT_EQ(step[0], (test::SpriteCopy{0, kFloorSprite, 0, 0})) << "the cell left is repaired";
-    EXPECT_EQ(step[1], (test::SpriteCopy{0, 1, 32, 0})) << "the tile is drawn on the cursor";
+    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 1, 32, 0}, Cell{1, 0}}))
+        << "the tile on the cursor's cell, the ring over it";
+    EXPECT_TRUE(surface.calls.empty()) << "nothing drawn on the picture";
 
     BoardKeyPress(play, Space);  // a Tile: refused
     EXPECT_EQ(s.Held, 1);
@@ -193,12 +192,12 @@ TEST_F(BoardKeys, AMousePressHidesTheCursorUntilTheNextKeyWhichBringsItBackWhere
     CursorTo(3, 9);
     BoardPress(play, 100, 400);
     EXPECT_FALSE(play.cursor.Visible());
-    surface.calls.clear();
+    EXPECT_EQ(play.shown.Ring, std::nullopt) << "no ring after a mouse press";
     RepaintBoard(play);
-    EXPECT_TRUE(surface.All<test::FilledRect>().empty()) << "no ring after a mouse press";
+    EXPECT_EQ(play.shown.Ring, std::nullopt);
     BoardKeyPress(play, Left);
     EXPECT_EQ(At(), (Cell{3, 9})) << "the key only shows it again";
-    EXPECT_EQ(surface.All<test::FilledRect>().size(), 8u);
+    EXPECT_EQ(play.shown.Ring, (Cell{3, 9}));
 }
 
 TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints) {
@@ -207,32 +206,29 @@ TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints)
     ASSERT_EQ(s.Held, 2);
     surface.calls.clear();
     BoardFocus(play, false);
-    EXPECT_TRUE(surface.All<test::FilledRect>().empty());
-    ASSERT_FALSE(Sprites().empty()) << "the ring is painted over";
+    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 2, 64, 0}, std::nullopt}))
+        << "the ring goes, the tile stays on its cell";
+    EXPECT_TRUE(surface.calls.empty());
     ChooseTileSet(play, 3);  // a full repaint while the focus is elsewhere
-    EXPECT_TRUE(surface.All<test::FilledRect>().empty());
-    Sprites();
+    EXPECT_EQ(OverlayOf(play.shown), Overlay{}) << "a change of the board hides the tile";
     BoardFocus(play, true);
-    const std::vector<test::SpriteCopy> back = Sprites();
-    ASSERT_EQ(back.size(), 1u);
-    EXPECT_EQ(back[0], (test::SpriteCopy{3, 2, 64, 0})) << "the carried tile, in the new set";
-    Deal(play);  // a deal repaints the whole board and keeps the held tile on the cursor
+    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{3, 2, 64, 0}, Cell{2, 0}}))
+        << "the carried tile, in the new set, and the ring";
+    Deal(play);  // a deal keeps the held tile on the cursor
     EXPECT_EQ(s.Held, 2);
-    EXPECT_EQ(surface.All<test::SpriteCopy>().back(), (test::SpriteCopy{3, 2, 64, 0}));
+    EXPECT_EQ(play.shown.HeldTile, (TileLook{3, 2, 64, 0}));
 }
 
-// The ring's cell drawn again when the focus goes must not cut into a tile the pointer holds
-// over it: the tile is drawn again on top.
+// A tile the pointer holds over the ring's cell stays over the board when the focus takes the
+// ring away: the picture is not touched.
 TEST_F(BoardKeys, ATileThePointerHoldsOverTheRingStaysWholeWhenTheFocusGoes) {
     LiftOrDropAt(1, 0);
     ASSERT_EQ(s.Held, 2);
     BoardMove(play, 32 + 20, 10);  // grabbed 15 pixels in: its corner at (37, -5), over (1, 0)
-    Sprites();
+    surface.calls.clear();
     BoardFocus(play, false);
-    const std::vector<test::SpriteCopy> sprites = Sprites();
-    ASSERT_EQ(sprites.size(), 2u);
-    EXPECT_EQ(sprites[0], (test::SpriteCopy{0, kFloorSprite, 32, 0})) << "the ring's cell";
-    EXPECT_EQ(sprites[1], (test::SpriteCopy{0, 2, 37, -5})) << "then the tile over it";
+    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 2, 37, -5}, std::nullopt}));
+    EXPECT_TRUE(surface.calls.empty());
 }
 
 TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
@@ -248,23 +244,18 @@ TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
     EXPECT_EQ(s.Num(1, 0), 2);
 }
 
-TEST_F(BoardKeys, LeavingACellUnderTheBannerDrawsTheBannerAgainAndTheRingOnTop) {
+TEST_F(BoardKeys, TheCursorCrossesTheBannerWithoutDrawingIt) {
     for (const auto& [fx, tx, ty] : {std::tuple{0, 6, 6}, {1, 7, 6}, {2, 6, 7}, {3, 7, 7}}) {
         LiftOrDropAt(fx, 0);
         LiftOrDropAt(tx, ty);
     }
     ASSERT_EQ(s.Result, Rating::Perfect);
-    surface.calls.clear();
-    BoardKeyPress(play, Up);  // from (7, 7), far below the banner
-    EXPECT_TRUE(surface.All<test::DrawnText>().empty()) << "no number and no banner there";
-
     CursorTo(7, 3);  // under the banner, above the play area
     surface.calls.clear();
     BoardKeyPress(play, Up);
-    const auto texts = surface.All<test::DrawnText>();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back().text, "Perfect!!") << "the banner lies over cells the cursor left";
-    EXPECT_TRUE(std::holds_alternative<test::FilledRect>(surface.calls.back())) << "ring on top";
+    BoardKeyPress(play, Left);
+    EXPECT_EQ(play.shown.Ring, (Cell{6, 2}));
+    EXPECT_TRUE(surface.calls.empty()) << "the ring lies over the banner, not in it";
 }
 
 }  // namespace

@@ -47,33 +47,22 @@ BoardState Solved() {
     return s;
 }
 
-// The cells drawn, as (x, y) in the order drawn, and whether the held tile came after them.
-struct Drawn {
+// The cells drawn, as (x, y) in the order drawn.
+std::vector<std::pair<int, int>> CellsInOrder(const RecordingSurface& surface) {
     std::vector<std::pair<int, int>> cells;
-    bool tile = false;
-};
-Drawn WhatWasDrawn(const RecordingSurface& surface, const std::optional<TileLook>& tile) {
-    std::vector<SpriteCopy> sprites = surface.All<SpriteCopy>();
-    Drawn drawn;
-    if (tile && !sprites.empty() &&
-        sprites.back() == (SpriteCopy{tile->Sheet, tile->Sprite, static_cast<double>(tile->X),
-                                      static_cast<double>(tile->Y)})) {
-        drawn.tile = true;
-        sprites.pop_back();
-    }
-    for (const SpriteCopy& copy : sprites)
-        drawn.cells.emplace_back(static_cast<int>(copy.x) / 32, static_cast<int>(copy.y) / 32);
-    return drawn;
+    for (const SpriteCopy& copy : surface.All<SpriteCopy>())
+        cells.emplace_back(static_cast<int>(copy.x) / 32, static_cast<int>(copy.y) / 32);
+    return cells;
 }
 
 std::set<std::pair<int, int>> CellsDrawn(const RecordingSurface& surface) {
-    const Drawn drawn = WhatWasDrawn(surface, std::nullopt);
-    return {drawn.cells.begin(), drawn.cells.end()};
+    const std::vector<std::pair<int, int>> cells = CellsInOrder(surface);
+    return {cells.begin(), cells.end()};
 }
 
-// A first redraw knows nothing of the surface: it makes exactly the calls of PaintBoard, then
-// the held tile and the ring, so that its pixels are those of a full repaint.
-TEST(Redraw, FromAnUnknownStateDrawsWhatPaintBoardDrawsThenTheTileAndTheRing) {
+// A first redraw knows nothing of the surface: it makes exactly the calls of PaintBoard, so
+// that its pixels are those of a full repaint; the tile and the ring lie over them, not on them.
+TEST(Redraw, FromAnUnknownStateDrawsWhatPaintBoardDrawsAndTakesTheOverlay) {
     BoardState rated = Solved();
     rated.Theme = 2;
     BoardState cleared = Dealt(3, 1);
@@ -84,14 +73,13 @@ TEST(Redraw, FromAnUnknownStateDrawsWhatPaintBoardDrawsThenTheTileAndTheRing) {
         RecordingSurface painted;
         PaintBoard(s, painted);
         const TileLook tile{static_cast<int8_t>(s.Theme), 7, 100, 45};
-        painted.CopySprite(tile.Sheet, tile.Sprite, tile.X, tile.Y);
-        DrawCursor(painted, 3, 9);
 
         RecordingSurface redrawn;
         DrawState shown;
         Redraw(redrawn, shown, Wanted{s, Cell{3, 9}, tile});
         EXPECT_EQ(redrawn.calls, painted.calls);
         EXPECT_TRUE(shown.Known);
+        EXPECT_EQ(OverlayOf(shown), (Overlay{tile, Cell{3, 9}}));
 
         // And again with nothing changed: nothing to draw.
         redrawn.calls.clear();
@@ -104,68 +92,40 @@ TEST(Redraw, FromAnUnknownStateDrawsWhatPaintBoardDrawsThenTheTileAndTheRing) {
     }
 }
 
-TEST(Redraw, DrawsJustTheCellsThatChangedThenWhatLiesOverThem) {
+TEST(Redraw, DrawsJustTheCellsThatChanged) {
     using Change = std::function<void(BoardState&, std::optional<Cell>&, std::optional<TileLook>&)>;
     const struct {
         const char* what;
         Change change;
         std::vector<std::pair<int, int>> cells;  // drawn again, in this order
-        bool tile;                               // the held tile drawn again
-        bool ring;                               // the ring drawn again
     } cases[] = {
-        {"nothing", [](auto&, auto&, auto&) {}, {}, false, false},
-        {"a tally's number",
-         [](BoardState& s, auto&, auto&) { s.Num(8, 6) = 5; },
-         {{8, 6}},
-         true,
-         true},
+        {"nothing", [](auto&, auto&, auto&) {}, {}},
+        {"a tally's number", [](BoardState& s, auto&, auto&) { s.Num(8, 6) = 5; }, {{8, 6}}},
         {"a floor cell's number, which it does not show",
          [](BoardState& s, auto&, auto&) { s.Num(12, 12) = 4; },
-         {},
-         false,
-         false},
+         {}},
         {"a tile lifted and a tally",
          [](BoardState& s, auto&, auto&) {
              test::Vacate(s, 2, 0);
              s.Num(8, 7) = -9;
          },
-         {{2, 0}, {8, 7}},
-         true,
-         true},
+         {{2, 0}, {8, 7}}},
         {"the ring moved",
          [](auto&, std::optional<Cell>& ring, auto&) {
              ring = Cell{4, 4};
          },
-         {{3, 3}},
-         true,
-         true},
-        {"the ring gone",
-         [](auto&, std::optional<Cell>& ring, auto&) { ring.reset(); },
-         {{3, 3}},
-         true,
-         false},
+         {}},
+        {"the ring gone", [](auto&, std::optional<Cell>& ring, auto&) { ring.reset(); }, {}},
         {"the tile moved across four cells",
          [](auto&, auto&, std::optional<TileLook>& tile) { tile->X = 200; },
-         {{3, 1}, {4, 1}, {3, 2}, {4, 2}},
-         true,
-         true},
-        {"the tile moved to the next pixel",
-         [](auto&, auto&, std::optional<TileLook>& tile) { ++tile->Y; },
-         {{3, 1}, {4, 1}, {3, 2}, {4, 2}},
-         true,
-         true},
-        {"the tile put down",
-         [](auto&, auto&, std::optional<TileLook>& tile) { tile.reset(); },
-         {{3, 1}, {4, 1}, {3, 2}, {4, 2}},
-         false,
-         true},
-        {"the tile at a cell's corner, then moved",
-         [](auto&, auto&, std::optional<TileLook>& tile) {
-             tile = TileLook{0, 7, 64, 64};
+         {}},
+        {"the tile put down, a cell and a tally with it",
+         [](BoardState& s, auto&, std::optional<TileLook>& tile) {
+             tile.reset();
+             test::Place(s, 6, 6, 7);
+             s.Num(8, 6) = 4;
          },
-         {{3, 1}, {4, 1}, {3, 2}, {4, 2}},
-         true,
-         true},
+         {{6, 6}, {8, 6}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,23 +139,75 @@ TEST(Redraw, DrawsJustTheCellsThatChangedThenWhatLiesOverThem) {
 
         c.change(s, ring, tile);
         Redraw(surface, shown, Wanted{s, ring, tile});
-        const Drawn drawn = WhatWasDrawn(surface, tile);
-        EXPECT_EQ(drawn.cells, c.cells);
-        EXPECT_EQ(drawn.tile, c.tile);
-        const std::vector<FilledRect> fills = surface.All<FilledRect>();
-        EXPECT_EQ(fills.size(), c.ring ? 8u : 0u);
-        if (c.ring) {
-            EXPECT_TRUE(std::holds_alternative<FilledRect>(surface.calls.back())) << "on top";
-            EXPECT_EQ(fills[0].left, 32 * ring->X);
-        }
+        EXPECT_EQ(CellsInOrder(surface), c.cells);
+        EXPECT_TRUE(surface.All<FilledRect>().empty()) << "no ring on the surface";
         // What it shows is what a state drawn afresh shows.
         DrawState afresh;
         RecordingSurface unused;
         Redraw(unused, afresh, Wanted{s, ring, tile});
         EXPECT_EQ(shown.Cells, afresh.Cells);
-        EXPECT_EQ(shown.Ring, afresh.Ring);
-        EXPECT_EQ(shown.HeldTile, afresh.HeldTile);
+        EXPECT_EQ(OverlayOf(shown), OverlayOf(afresh));
+        EXPECT_EQ(OverlayOf(shown), (Overlay{tile, ring}));
     }
+}
+
+// What the widget shows again when the overlay changes: the old and the new places of what
+// moved, the tile's first, each clipped to the board.
+TEST(Redraw, TheOverlayChangesWhereTheTileOrTheRingWasOrIsNow) {
+    const TileLook tile{0, 7, 100, 45};
+    const auto moved = [&tile](int16_t x, int16_t y) {
+        return TileLook{tile.Sheet, tile.Sprite, x, y};
+    };
+    const struct {
+        const char* what;
+        Overlay was;
+        Overlay now;
+        std::vector<PixelRect> changed;
+    } cases[] = {
+        {"nothing over the board", {}, {}, {}},
+        {"nothing moved", {tile, Cell{3, 3}}, {tile, Cell{3, 3}}, {}},
+        {"a pixel of a motion",
+         {tile, {}},
+         {moved(101, 45), {}},
+         {{100, 45, 32, 32}, {101, 45, 32, 32}}},
+        {"lifted", {}, {tile, {}}, {{100, 45, 32, 32}}},
+        {"put down", {tile, {}}, {}, {{100, 45, 32, 32}}},
+        {"another sprite in the same place",
+         {tile, {}},
+         {TileLook{3, 7, 100, 45}, {}},
+         {{100, 45, 32, 32}, {100, 45, 32, 32}}},
+        {"past the top-left edge", {moved(-31, -5), {}}, {moved(-32, 0), {}}, {{0, 0, 1, 27}}},
+        {"past the bottom-right edge",
+         {moved(440, 430), {}},
+         {moved(448, 448), {}},
+         {{440, 430, 8, 18}}},
+        {"the ring stepped",
+         {{}, Cell{3, 3}},
+         {{}, Cell{4, 3}},
+         {{96, 96, 32, 32}, {128, 96, 32, 32}}},
+        {"the ring shown", {{}, {}}, {{}, Cell{13, 13}}, {{416, 416, 32, 32}}},
+        {"a carried tile and the ring, in step",
+         {TileLook{0, 2, 32, 0}, Cell{1, 0}},
+         {TileLook{0, 2, 64, 0}, Cell{2, 0}},
+         {{32, 0, 32, 32}, {64, 0, 32, 32}, {32, 0, 32, 32}, {64, 0, 32, 32}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OverlayChanges changes(c.was, c.now);
+        EXPECT_EQ(std::vector<PixelRect>(changes.begin(), changes.end()), c.changed);
+    }
+}
+
+TEST(Redraw, TheOverlayIsTheTileThenTheRingOverIt) {
+    RecordingSurface surface;
+    DrawOverlay(surface, {TileLook{2, 7, 37, -5}, Cell{1, 0}});
+    RecordingSurface expected;
+    expected.CopySprite(2, 7, 37, -5);
+    DrawCursor(expected, 1, 0);
+    EXPECT_EQ(surface.calls, expected.calls);
+    surface.calls.clear();
+    DrawOverlay(surface, {});
+    EXPECT_TRUE(surface.calls.empty());
 }
 
 TEST(Redraw, ChangingTheTileSetDrawsEveryCellFromTheNewSheet) {
@@ -228,30 +240,26 @@ TEST(Redraw, TheBannerIsDrawnAgainOverAllItsCellsWhenAnyOfThemIsDrawn) {
             under.emplace_back(x, y);
     }
 
-    const struct {
-        const char* what;
-        std::optional<Cell> ring;
-        std::optional<TileLook> tile;
-        bool banner;
-    } steps[] = {
-        {"the ring on a cell under it", Cell{5, 3}, std::nullopt, false},
-        {"the ring off it again", std::nullopt, std::nullopt, true},
-        {"the ring elsewhere", Cell{12, 12}, std::nullopt, false},
-        {"a tile over the banner", std::nullopt, TileLook{0, 1, 150, 70}, false},
-        {"the tile off it", std::nullopt, TileLook{0, 1, 380, 400}, true},
-    };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
+    // The ring and a tile over the banner draw nothing on the surface, and nothing of it again.
+    for (const Overlay& over : {Overlay{std::nullopt, Cell{5, 3}},
+                                Overlay{TileLook{0, 1, 150, 70}, std::nullopt}, Overlay{}}) {
         surface.calls.clear();
-        Redraw(surface, shown, Wanted{solved, step.ring, step.tile});
-        const std::vector<DrawnText> texts = surface.All<DrawnText>();
-        const bool banner = !texts.empty() && texts.back().text == "Perfect!!";
-        EXPECT_EQ(banner, step.banner);
-        if (!step.banner) continue;
-        const std::set<std::pair<int, int>> drawn = CellsDrawn(surface);
-        for (const auto& cell : under)
-            EXPECT_TRUE(drawn.contains(cell)) << cell.first << "," << cell.second;
+        Redraw(surface, shown, Wanted{solved, over.Ring, over.HeldTile});
+        EXPECT_TRUE(surface.calls.empty());
     }
+    // A cell under it drawn again: all of them, then the banner.
+    BoardState changed = solved;
+    changed.Kind(4, 3) = Hole;
+    surface.calls.clear();
+    Redraw(surface, shown, Wanted{changed, std::nullopt, std::nullopt});
+    const std::vector<DrawnText> texts = surface.All<DrawnText>();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().text, "Perfect!!");
+    const std::set<std::pair<int, int>> redrawn = CellsDrawn(surface);
+    for (const auto& cell : under)
+        EXPECT_TRUE(redrawn.contains(cell)) << cell.first << "," << cell.second;
+    surface.calls.clear();
+    Redraw(surface, shown, Wanted{solved, std::nullopt, std::nullopt});
 
     // The board taken apart: the banner goes with the cells under it.
     BoardState lifted = solved;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRegion>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -12,14 +14,18 @@
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
+#include "platform/qt/painter_surface.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
 #include "play/board_input.h"
+#include "play/board_keys.h"
 #include "play/play.h"
+#include "tests/support/deals.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/pictures.h"
 #include "view/board_painting.h"
+#include "view/themes.h"
 
 namespace tessaly {
 namespace {
@@ -113,6 +119,46 @@ void NumberCell(QtSurface& surface, int x, int y, std::string_view text) {
     surface.DrawText(text, 32 * x + 9, 32 * y + 9);
 }
 
+// A number is kept with its cell by what it looks like: the same text in the same colour over
+// the same sprite is one kept cell wherever on the board it stands, so that a new deal finds its
+// numbers; another colour, sprite or place within the cell is another.
+TEST(KeptTexts, ANumberIsKeptByItsLookWhereverItsCellIs) {
+    const struct {
+        const char* what;
+        int sheet;
+        Rgb colour;
+        int dx;          // the text's place within the cell
+        qsizetype kept;  // cells kept after this one
+    } cells[] = {
+        {"-7 in red on face A", 0, kRed, 9, 1},
+        {"the same elsewhere", 0, kRed, 9, 1},
+        {"and in a third cell", 0, kRed, 9, 1},
+        {"in blue", 0, kBlue, 9, 2},
+        {"on face B", 1, kRed, 9, 3},
+        {"a pixel further in", 0, kRed, 10, 4},
+        {"the first look again", 0, kRed, 9, 4},
+    };
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const TileSheetImages sheets = GameSheets(ratio);
+        QtSurface kept(sheets, ratio);
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        int at = 0;
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.what);
+            const int x = 2 + 3 * at % 11, y = 1 + at++ % 12;
+            for (QtSurface* surface : {&kept, &afresh}) {
+                surface->CopySprite(c.sheet, kFaceSprite, 32 * x, 32 * y);
+                surface->SetFontSize(10);
+                surface->SetTextColor(c.colour);
+                surface->DrawText("-7", 32 * x + c.dx, 32 * y + 9);
+            }
+            EXPECT_EQ(kept.KeptTextCount(), c.kept);
+            EXPECT_EQ(Mismatches(kept.Image(), afresh.Image()), 0);
+        }
+    }
+}
+
 TEST(KeptTexts, ATextOverAnythingButWholeSpritesIsDrawnAfresh) {
     const struct {
         const char* what;
@@ -153,103 +199,151 @@ TEST(KeptTexts, ATextOverAnythingButWholeSpritesIsDrawnAfresh) {
     }
 }
 
-// Two games dealt alike, one on a surface that keeps texts and one that draws afresh.
-class DragStep : public testing::Test {
-  protected:
-    DragStep() {
-        for (Play* p : {&kept, &afresh}) {
-            Random random(42);
-            p->game.Start({0, 13, 6, 6}, random);
-            PaintBoard(p->game.State, p->picture);
-        }
-    }
+float Centre(int cell) {
+    return static_cast<float>(cell * 32 + 16);
+}
 
-    void Press(float x, float y) {
-        BoardPress(kept, x, y);
-        BoardPress(afresh, x, y);
-    }
-    void Move(float x, float y) {
-        BoardMove(kept, x, y);
-        BoardMove(afresh, x, y);
-    }
-
-    const TileSheetImages sheets = GameSheets(1, true);
-    QtSurface keptSurface{sheets};
-    QtSurface afreshSurface{sheets, 1, QtSurface::TextCache::Off};
-    Random unused{1};
-    Play kept{keptSurface, unused};
-    Play afresh{afreshSurface, unused};
-};
-
-TEST_F(DragStep, MarksOnlyTheCellsItDrewAndTheTile) {
-    const BoardState& s = kept.game.State;
-    const PointerDrag& drag = kept.drag;
-    // A tile left of the play area's clue column, so that the tile passes over numbers.
-    int tileX = -1, tileY = -1;
-    for (int y = s.AreaY1; y <= s.AreaY2 && tileX < 0; ++y) {
-        for (int x = 0; x < s.AreaX1 - 1; ++x) {
-            if (s.Kind(x, y) == CellKind::Tile) tileX = x, tileY = y;
-        }
-    }
-    ASSERT_GE(tileX, 0) << "the deal parked no tile beside the clue column";
-    Press(32 * tileX + 7.0f, 32 * tileY + 9.0f);
-    (void)keptSurface.TakeChanges();
-
-    const QRect board(0, 0, 448, 448);
+// Every operation of play, one after the other, on a surface that keeps its numbers: after each,
+// the picture is the board painted afresh (every text drawn again), every pixel that changed lies
+// in what the surface reports drawn (so the widget shows it), and with the held tile and the ring
+// drawn over it by the widget's painter it is the board, tile and ring drawn afresh.
+TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
+    using enum BoardKey;
+    const auto keys = [](Play& p, std::initializer_list<BoardKey> keys) {
+        for (const BoardKey key : keys)
+            BoardKeyPress(p, key);
+    };
+    // Each step, then the tile it leaves held (-1 for none) and the rating.
     const struct {
         const char* what;
-        float x;
-        float y;
+        std::function<void(Play&)> step;
+        int held;
+        Rating result;
     } steps[] = {
-        {"the first step, from the press point", 32 * tileX + 9.0f, 32 * tileY + 10.0f},
-        {"a small step", 32 * tileX + 10.5f, 32 * tileY + 10.0f},
-        {"onto the clue column", 32 * (s.AreaX1 - 1) + 3.0f, 32 * tileY + 20.0f},
-        {"across the clue column", 32 * (s.AreaX1 - 1) + 20.0f, 32 * tileY + 26.0f},
-        {"a jump far away", 420.0f, 12.0f},
-        {"to the far corner", 448.0f, 448.0f},
-        {"back from the margin", 440.0f, 447.0f},
-        {"past the edge: ignored", 448.5f, 100.0f},
+        {"the first repaint", [](Play& p) { RepaintBoard(p); }, -1, Rating::None},
+        {"a press lifts tile 1", [](Play& p) { BoardPress(p, 5.4f, 20.6f); }, 1, Rating::None},
+        {"a motion over the clues", [](Play& p) { BoardMove(p, Centre(5) + 3, Centre(6) - 1); }, 1,
+         Rating::None},
+        {"a motion far off", [](Play& p) { BoardMove(p, 447.5f, 2.0f); }, 1, Rating::None},
+        {"a release on a clue: refused", [](Play& p) { BoardRelease(p, Centre(5), Centre(6)); }, 1,
+         Rating::None},
+        {"a release into a hole", [](Play& p) { BoardRelease(p, Centre(6) + 5, Centre(6) + 21); },
+         -1, Rating::None},
+        {"undo", [](Play& p) { Undo(p); }, -1, Rating::None},
+        {"redo", [](Play& p) { Redo(p); }, -1, Rating::None},
+        {"a press lifts it from the play area",
+         [](Play& p) { BoardPress(p, Centre(6), Centre(6)); }, 1, Rating::None},
+        {"put back", [](Play& p) { PutBackHeldTile(p); }, -1, Rating::None},
+        {"the cursor shown on (6, 6)",
+         [&](Play& p) {
+             BoardFocus(p, true);
+             keys(p, {Up});
+         },
+         -1, Rating::None},
+        {"a cursor step off a tile", [&](Play& p) { keys(p, {Left}); }, -1, Rating::None},
+        {"a cursor step onto a clue", [&](Play& p) { keys(p, {Down}); }, -1, Rating::None},
+        {"the cursor walked to tile 2 at (1, 0)",
+         [&](Play& p) {
+             keys(p, {ColumnTop, Left, Left, Left, Left});
+         },
+         -1, Rating::None},
+        {"Space lifts it", [&](Play& p) { keys(p, {Space}); }, 2, Rating::None},
+        {"a cursor step holding it", [&](Play& p) { keys(p, {Down}); }, 2, Rating::None},
+        {"the pointer takes it over", [](Play& p) { BoardMove(p, Centre(7) + 3, Centre(6) + 2); },
+         2, Rating::None},
+        {"and drops it into a hole", [](Play& p) { BoardRelease(p, Centre(7) + 3, Centre(6) + 2); },
+         -1, Rating::None},
+        {"the last two tiles played: \"Perfect!!\"",
+         [](Play& p) {
+             for (const auto& [from, to] : {std::pair{2, 6}, {3, 7}}) {
+                 BoardPress(p, Centre(from), Centre(0));
+                 BoardRelease(p, Centre(to), Centre(7));
+             }
+         },
+         -1, Rating::Perfect},
+        {"a tile lifted from the solved board",
+         [](Play& p) { BoardPress(p, Centre(6), Centre(6)); }, 1, Rating::None},
+        {"and put back: rated again", [](Play& p) { BoardRelease(p, Centre(6), Centre(6)); }, -1,
+         Rating::Perfect},
+        {"a tile-set choice", [](Play& p) { ChooseTileSet(p, 2); }, -1, Rating::Perfect},
+        {"the cursor over the banner, a key first to show it",
+         [&](Play& p) {
+             keys(p, {Up, ColumnTop, Down, Down, Down, Right, Right, Right, Right, Right});
+             EXPECT_EQ(p.shown.Ring, (Cell{6, 3}));
+         },
+         -1, Rating::Perfect},
+        {"a double click deals", [](Play& p) { BoardDoubleClick(p); }, -1, Rating::None},
+        {"a choice in the width list deals",
+         [](Play& p) {
+             DealWith(p, {2, 13, 6, 6});
+         },
+         -1, Rating::None},
+        {"START deals again", [](Play& p) { Deal(p); }, -1, Rating::None},
+        {"a tile lifted and carried over the numbers",
+         [](Play& p) {
+             const BoardState& s = p.game.State;
+             for (int i = 0; i < 196 && !s.Held; ++i) {
+                 if (s.Kind(i % 14, i / 14) == CellKind::Tile && s.Num(i % 14, i / 14) == 9)
+                     BoardPress(p, Centre(i % 14), Centre(i / 14));
+             }
+             BoardMove(p, Centre(s.AreaX1 - 1) + 9, Centre(s.AreaY1) + 5);
+         },
+         9, Rating::None},
+        {"a deal with it held", [](Play& p) { Deal(p); }, 9, Rating::None},
+        {"dropped on the floor, then that and the deal undone",
+         [](Play& p) {
+             const BoardState& s = p.game.State;
+             for (int i = 0; i < 196 && s.Held; ++i) {
+                 if (s.Kind(i % 14, i / 14) == CellKind::Floor)
+                     BoardRelease(p, Centre(i % 14), Centre(i / 14));
+             }
+             Undo(p);
+             Undo(p);
+         },
+         -1, Rating::None},
     };
-    for (const auto& step : steps) {
-        SCOPED_TRACE(step.what);
-        const QImage before = keptSurface.Image().copy();
-        // The cells under the tile's last place, and where the tile goes.
-        const int x0 = drag.DragX / 32, x1 = (drag.DragX + 31) / 32;
-        const int y0 = drag.DragY / 32, y1 = (drag.DragY + 31) / 32;
-        const QRect cells = QRect(32 * x0, 32 * y0, 32 * (x1 - x0 + 1), 32 * (y1 - y0 + 1)) & board;
-        const QRect tile =
-            QRect(qRound(step.x - drag.GrabDX), qRound(step.y - drag.GrabDY), 32, 32);
-        const bool processed = step.x >= 0 && step.x <= 448 && step.y >= 0 && step.y <= 448;
-
-        Move(step.x, step.y);
-        const ChangedArea changed = keptSurface.TakeChanges();
-        const std::vector<QRect> rects(changed.begin(), changed.end());
-
-        std::vector<QRect> expected;
-        if (processed) {
-            for (const QRect& part : {cells, tile & board}) {
-                if (part.isEmpty()) continue;
-                if (!expected.empty() && expected[0].adjusted(-1, -1, 1, 1).intersects(part)) {
-                    expected[0] |= part;
-                } else {
-                    expected.push_back(part);
-                }
+    for (const double ratio : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        const TileSheetImages sheets = GameSheets(ratio);
+        QtSurface surface(sheets, ratio);
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        Random random(3);
+        Play play(surface, random);
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        play.game.Start(test::kTwoByTwoOneToThree, script);
+        for (const auto& step : steps) {
+            SCOPED_TRACE(step.what);
+            const QImage before = surface.Image().copy();
+            step.step(play);
+            EXPECT_EQ(play.game.State.Held.value_or(-1), step.held);
+            EXPECT_EQ(play.game.State.Result, step.result);
+            QRegion reported;
+            for (const QRect& r : surface.TakeChanges())
+                reported += QRect(r.topLeft() * ratio, r.size() * ratio);
+            const QImage& now = surface.Image();
+            int unreported = 0;
+            for (int y = 0; y < now.height(); ++y) {
+                for (int x = 0; x < now.width(); ++x)
+                    unreported +=
+                        now.pixel(x, y) != before.pixel(x, y) && !reported.contains({x, y});
             }
-        }
-        EXPECT_EQ(rects, expected);
-        // Nothing outside changed, and both surfaces show the same.
-        QRegion reported;
-        for (const QRect& r : rects)
-            reported += r;
-        int outside = 0;
-        for (int y = 0; y < 448; ++y) {
-            for (int x = 0; x < 448; ++x) {
-                outside += !reported.contains(QPoint(x, y)) &&
-                           keptSurface.Image().pixel(x, y) != before.pixel(x, y);
+            EXPECT_EQ(unreported, 0) << "pixels changed that the widget would not show";
+
+            PaintBoard(play.game.State, afresh);
+            EXPECT_EQ(Mismatches(now, afresh.Image()), 0) << "the picture";
+            const Overlay over = OverlayOf(play.shown);
+            QImage shown = now.copy();
+            {
+                QPainter painter(&shown);
+                PainterSurface widget(painter, sheets, QPoint(0, 0));
+                DrawOverlay(widget, over);
             }
+            if (over.HeldTile)
+                afresh.CopySprite(over.HeldTile->Sheet, over.HeldTile->Sprite, over.HeldTile->X,
+                                  over.HeldTile->Y);
+            if (over.Ring) DrawCursor(afresh, over.Ring->X, over.Ring->Y);
+            EXPECT_EQ(Mismatches(shown, afresh.Image()), 0) << "the picture with its overlay";
         }
-        EXPECT_EQ(outside, 0);
-        EXPECT_EQ(Mismatches(keptSurface.Image(), afreshSurface.Image()), 0);
     }
 }
 

@@ -4,10 +4,12 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <random>
 
 #include "game/board_state.h"
 #include "game/puzzle.h"
+#include "platform/qt/painter_surface.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/tile_sheets.h"
 #include "platform/random.h"
@@ -22,7 +24,8 @@ namespace {
 using test::GameSheets;
 using test::Mismatches;
 
-// Today's full repaint: the board, then the held tile, then the ring.
+// The whole board painted afresh, every text drawn again, then the held tile and the ring on
+// the same surface: what the player is to see.
 void PaintAfresh(QtSurface& surface, const Wanted& wanted) {
     PaintBoard(wanted.Board, surface);
     if (const auto& tile = wanted.HeldTile)
@@ -30,11 +33,24 @@ void PaintAfresh(QtSurface& surface, const Wanted& wanted) {
     if (const auto& ring = wanted.Ring) DrawCursor(surface, ring->X, ring->Y);
 }
 
+// The picture as the widget shows it: a copy, with the overlay drawn over it through a painter
+// as the widget's paint event draws it.
+QImage Shown(QtSurface& surface, const DrawState& shown) {
+    QImage screen = surface.Image().copy();
+    QPainter painter(&screen);
+    PainterSurface over(painter, surface.Sheets(), QPoint(0, 0));
+    DrawOverlay(over, OverlayOf(shown));
+    return screen;
+}
+
+// Every step redraws the picture to exactly the board painted afresh, and with the overlay
+// drawn over it by the widget's painter it shows exactly the board, tile and ring drawn afresh.
 TEST(RedrawPixels, EveryStepShowsWhatAFullRepaintShows) {
     for (const double ratio : {1.0, 2.0, 1.5}) {
         SCOPED_TRACE(testing::Message() << "ratio " << ratio);
         const TileSheetImages sheets = GameSheets(ratio);
         QtSurface surface(sheets, ratio);
+        QtSurface board(sheets, ratio, QtSurface::TextCache::Off);
         QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
         DrawState shown;
         std::mt19937 pick(static_cast<unsigned>(ratio * 10));
@@ -83,8 +99,10 @@ TEST(RedrawPixels, EveryStepShowsWhatAFullRepaintShows) {
             }
             const Wanted wanted{s, ring, tile};
             Redraw(surface, shown, wanted);
+            PaintBoard(s, board);
+            ASSERT_EQ(Mismatches(surface.Image(), board.Image()), 0) << "step " << step;
             PaintAfresh(afresh, wanted);
-            ASSERT_EQ(Mismatches(surface.Image(), afresh.Image()), 0) << "step " << step;
+            ASSERT_EQ(Mismatches(Shown(surface, shown), afresh.Image()), 0) << "step " << step;
         }
     }
 }

@@ -1,16 +1,24 @@
-// What the board widget repaints after a drag step, and what the screen then shows.
+// What the board widget repaints after each operation made with real events, and what the
+// window's backing store (what it last sent to the screen) then shows. Run at the screen's
+// ratio: 1 here, 1.5 and 2 again from CMake (QT_SCALE_FACTOR).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QBackingStore>
+#include <QComboBox>
 #include <QFrame>
 #include <QPaintEvent>
 #include <QRegion>
 #include <QTest>
+#include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/tile_sheets.h"
+#include "tests/support/deals.h"
+#include "tests/support/window_fixture.h"
 #include "view/board_painting.h"
 #include "window/main_window.h"
 
@@ -31,81 +39,220 @@ class PaintLog final : public QObject {
     }
 };
 
-TEST(BoardPresenting, ADragStepRepaintsItsCellsAndTileAndTheScreenShowsTheWholeBoard) {
-    MainWindow window(GameFiles{});
-    window.Load();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    const BoardState& s = window.CurrentPlay().game.State;
-    const PointerDrag& drag = window.CurrentPlay().drag;
-    QWidget* board = window.findChild<QWidget*>(QStringLiteral("boardView"));
-    const QPoint inset = board->contentsRect().topLeft();
+// What a step must repaint: whatever its cells need, or exactly where the held tile or the
+// cursor's ring was and now is.
+enum class Repaint { Cells, Tile, Ring };
 
-    int tile = 0;
-    while (tile < 196 && s.Kind(tile % 14, tile / 14) != CellKind::Tile)
-        ++tile;
-    ASSERT_LT(tile, 196);
-    QTest::mousePress(board, Qt::LeftButton, {},
-                      inset + QPoint(32 * (tile % 14) + 7, 32 * (tile / 14) + 9));
-    QApplication::processEvents();
-    ASSERT_TRUE(s.Held.has_value());
+class BoardPresenting : public test::StartedWindow {
+  protected:
+    BoardPresenting() {
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        play.game.Start(test::kTwoByTwoOneToThree, script);
+        tileSets->setCurrentIndex(1);  // a choice paints the deal
+        tileSets->setCurrentIndex(0);
+        for (int t = 0; t < kTileSets; ++t)
+            sheets[static_cast<size_t>(t)] = LoadTileSheet(t, board->devicePixelRatio());
+        // The sunken border as a plain frame of the same style draws it.
+        QFrame plain;
+        plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        plain.setLineWidth(2);
+        plain.resize(board->size());
+        frame = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QApplication::processEvents();  // the deal's repaint, before the steps are watched
+        board->installEventFilter(&log);
+    }
 
-    TileSheetImages sheets;
-    for (int t = 0; t < kTileSets; ++t)
-        sheets[static_cast<size_t>(t)] = LoadTileSheet(t, board->devicePixelRatio());
+    QPoint Inner(int x, int y) const { return board->contentsRect().topLeft() + QPoint(x, y); }
+    QRect TileNow() const {
+        if (const auto& tile = play.shown.HeldTile) return QRect(tile->X, tile->Y, 32, 32);
+        return QRect(play.drag.DragX, play.drag.DragY, 32, 32);
+    }
+    QRect RingNow() const { return QRect(play.cursor.At.X * 32, play.cursor.At.Y * 32, 32, 32); }
 
-    // The sunken border as a plain frame of the same style draws it.
-    QFrame plain;
-    plain.setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    plain.setLineWidth(2);
-    plain.resize(board->size());
-    const QImage frame = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // The board's picture drawn afresh, without the held tile or the ring.
+    QImage BoardAfresh(double ratio) const {
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        PaintBoard(play.game.State, afresh);
+        return afresh.Image().convertToFormat(QImage::Format_RGB32);
+    }
 
-    PaintLog log;
-    board->installEventFilter(&log);
-    const QRect inner(0, 0, 448, 448);
-    for (const QPoint to :
-         {QPoint(230, 200), QPoint(232, 203), QPoint(20, 440), QPoint(447, 2), QPoint(0, 0)}) {
-        SCOPED_TRACE(testing::Message() << "to " << to.x() << ", " << to.y());
-        // The cells under the tile's last place, and where the tile goes.
-        const int x0 = drag.DragX / 32, x1 = (drag.DragX + 31) / 32;
-        const int y0 = drag.DragY / 32, y1 = (drag.DragY + 31) / 32;
-        const QRect cells = QRect(32 * x0, 32 * y0, 32 * (x1 - x0 + 1), 32 * (y1 - y0 + 1)) & inner;
-        const QRect moved = QRect(to.x() - drag.GrabDX, to.y() - drag.GrabDY, 32, 32) & inner;
-        const QRegion drawn = cells.adjusted(-1, -1, 1, 1).intersects(moved)
-                                  ? QRegion(cells | moved)
-                                  : QRegion(cells) + moved;
+    // The cells in which two pictures of the board differ, as one region of logical pixels.
+    static QRegion CellsDiffering(const QImage& a, const QImage& b, double ratio) {
+        QRegion cells;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x) {
+                if (a.pixel(x, y) == b.pixel(x, y)) continue;
+                const int cx = static_cast<int>(x / ratio) / 32,
+                          cy = static_cast<int>(y / ratio) / 32;
+                cells += QRect(cx * 32, cy * 32, 32, 32);
+            }
+        }
+        return cells;
+    }
 
-        log.regions.clear();
-        QTest::mouseMove(board, inset + to);
+    // The step's paint events, and then the window's backing store, against the board drawn
+    // afresh with the held tile and the ring over it, inside a plain border. A step of the
+    // tile or the ring repaints exactly their old and new places; any other repaints nothing
+    // beyond the box round the cells whose picture changed and those places.
+    // Places of the tile or the ring as the widget repaints them: on the board, and at 1.5 widened
+    // to even pixels, whole device pixels, and no further.
+    QRegion Places(std::initializer_list<QRect> places) const {
+        const double ratio = board->devicePixelRatioF();
+        QRegion region;
+        for (QRect r : places) {
+            r &= QRect(0, 0, 448, 448);
+            if (r.isEmpty()) continue;
+            if (ratio != std::floor(ratio)) {
+                r = QRect(QPoint(r.left() / 2 * 2, r.top() / 2 * 2),
+                          QPoint((r.right() + 2) / 2 * 2 - 1, (r.bottom() + 2) / 2 * 2 - 1));
+            }
+            region += r;
+        }
+        return region;
+    }
+
+    void Check(Repaint repaint, const QRegion& moved, const QImage& boardBefore) {
         QApplication::processEvents();
-        ASSERT_EQ(log.regions.size(), 1u);
-        EXPECT_EQ(log.regions[0], drawn.translated(inset));
-        // Repainted piecemeal, the board and its border look as a full repaint draws them, and
-        // the board as the whole board and the held tile drawn afresh. The window's backing
-        // store holds what it last sent to the screen, in device pixels.
+        const QPoint at = board->contentsRect().topLeft();
+        if (repaint != Repaint::Cells) {
+            ASSERT_EQ(log.regions.size(), 1u);
+            EXPECT_EQ(log.regions[0], moved.translated(at));
+        } else {
+            const double ratio = board->devicePixelRatioF();
+            // What the surface reports is a few boxes, each round changes that meet, or one round
+            // them all: never beyond the box round every change.
+            const QRect allowed =
+                (CellsDiffering(boardBefore, BoardAfresh(ratio), ratio) + moved).boundingRect();
+            for (const QRegion& painted : log.regions) {
+                const QRegion beyond = painted.translated(-at) - QRegion(allowed);
+                EXPECT_TRUE(beyond.isEmpty())
+                    << "repainted beyond what changed, within " << beyond.boundingRect().x() << ", "
+                    << beyond.boundingRect().y() << " " << beyond.boundingRect().width() << " x "
+                    << beyond.boundingRect().height();
+            }
+        }
         QPaintDevice* store = window.backingStore()->paintDevice();
         ASSERT_EQ(store->devType(), QInternal::Image);
         const QImage& screen = *static_cast<QImage*>(store);
-        const int ratio = qRound(screen.devicePixelRatio());
-        const QImage shown = screen.copy(QRect(board->pos() * ratio, board->size() * ratio))
-                                 .convertToFormat(QImage::Format_RGB32);
-        const QImage whole = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        EXPECT_TRUE(shown == whole);
+        const double ratio = screen.devicePixelRatio();
+        const auto device = [ratio](QRect r) {
+            return QRect(qRound(r.x() * ratio), qRound(r.y() * ratio), qRound(r.width() * ratio),
+                         qRound(r.height() * ratio));
+        };
+        const QImage shown =
+            screen.copy(device(board->geometry())).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(shown == board->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        const QRect board448 = device(QRect(board->contentsRect().topLeft(), QSize(448, 448)));
         int border = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                if (!QRect(inset * ratio, QSize(448, 448) * ratio).contains(x, y))
-                    border += shown.pixel(x, y) != frame.pixel(x, y);
+                if (!board448.contains(x, y)) border += shown.pixel(x, y) != frame.pixel(x, y);
             }
         }
         EXPECT_EQ(border, 0) << "pixels of the sunken border not as a plain frame draws it";
-        QtSurface afresh(sheets, ratio);
-        PaintBoard(s, afresh);
-        afresh.CopySprite(s.Theme, *s.Held, drag.DragX, drag.DragY);
-        EXPECT_TRUE(shown.copy(QRect(inset * ratio, QSize(448, 448) * ratio)) ==
-                    afresh.Image().convertToFormat(QImage::Format_RGB32));
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        PaintBoard(play.game.State, afresh);
+        if (const auto& tile = play.shown.HeldTile)
+            afresh.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
+        if (const auto& ring = play.shown.Ring) DrawCursor(afresh, ring->X, ring->Y);
+        int wrong = 0;
+        const QImage expected = afresh.Image().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < expected.height(); ++y) {
+            for (int x = 0; x < expected.width(); ++x) {
+                wrong += shown.pixel(board448.x() + x, board448.y() + y) != expected.pixel(x, y);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "pixels not as the board, tile and ring drawn afresh";
     }
-    board->removeEventFilter(&log);
+
+    Play& play = window.CurrentPlay();
+    QWidget* board = test::Find(window, "boardView");
+    QComboBox* tileSets = test::Find<QComboBox>(window, "tileSetList");
+    TileSheetImages sheets;
+    QImage frame;
+    PaintLog log;
+};
+
+TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWholeBoard) {
+    const auto press = [this](int x, int y) {
+        QTest::mousePress(board, Qt::LeftButton, {}, Inner(x, y));
+    };
+    const auto move = [this](int x, int y) { QTest::mouseMove(board, Inner(x, y)); };
+    const auto release = [this](int x, int y) {
+        QTest::mouseRelease(board, Qt::LeftButton, {}, Inner(x, y));
+    };
+    const auto key = [this](Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+        QTest::keyClick(window.focusWidget(), k, mods);
+    };
+    const struct {
+        const char* what;
+        std::function<void()> step;
+        Repaint repaint;
+    } steps[] = {
+        {"a press lifts tile 1 at (0, 0)", [&] { press(7, 9); }, Repaint::Cells},
+        {"a motion", [&] { move(230, 200); }, Repaint::Tile},
+        {"a motion of a pixel or two", [&] { move(232, 203); }, Repaint::Tile},
+        {"over the clue column", [&] { move(5 * 32 + 20, 6 * 32 + 4); }, Repaint::Tile},
+        {"to the bottom-left", [&] { move(20, 440); }, Repaint::Tile},
+        {"to the top-right", [&] { move(447, 2); }, Repaint::Tile},
+        {"to the corner", [&] { move(0, 0); }, Repaint::Tile},
+        {"released on a clue: refused", [&] { release(5 * 32 + 7, 6 * 32 + 9); }, Repaint::Cells},
+        {"pressed into the hole (6, 6)",
+         [&] {
+             move(6 * 32 + 7, 6 * 32 + 9);
+             release(6 * 32 + 7, 6 * 32 + 9);
+         },
+         Repaint::Cells},
+        {"undo", [&] { key(Qt::Key_Z, Qt::ControlModifier); }, Repaint::Cells},
+        {"redo", [&] { key(Qt::Key_Y, Qt::ControlModifier); }, Repaint::Cells},
+        {"a press lifts it again", [&] { press(6 * 32 + 7, 6 * 32 + 9); }, Repaint::Cells},
+        {"undo puts it back",
+         [&] {
+             release(6 * 32 + 7, 6 * 32 + 9);
+             press(6 * 32 + 7, 6 * 32 + 9);
+             key(Qt::Key_Z, Qt::ControlModifier);
+             release(6 * 32 + 7, 6 * 32 + 9);
+         },
+         Repaint::Cells},
+        {"a tile-set choice", [&] { tileSets->setCurrentIndex(3); }, Repaint::Cells},
+        {"the cursor shown", [&] { key(Qt::Key_Up); }, Repaint::Cells},
+        {"a cursor step onto a clue", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"a cursor step off it", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"the cursor to the column's top", [&] { key(Qt::Key_PageUp); }, Repaint::Ring},
+        {"a cursor step along the top", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"and another", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"the cursor at tile 2 at (1, 0)", [&] { key(Qt::Key_Left); }, Repaint::Ring},
+        {"Space lifts it", [&] { key(Qt::Key_Space); }, Repaint::Cells},
+        {"a cursor step holding it", [&] { key(Qt::Key_Down); }, Repaint::Ring},
+        {"Space drops it on the floor", [&] { key(Qt::Key_Space); }, Repaint::Cells},
+        {"START deals", [&] { key(Qt::Key_Return); }, Repaint::Cells},
+    };
+    ASSERT_EQ(window.focusWidget(), board);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const QRect tile = TileNow();
+        const QRect ring = RingNow();
+        const bool held = play.shown.HeldTile.has_value();
+        const bool ringShown = play.shown.Ring.has_value();
+        const QImage boardBefore = BoardAfresh(board->devicePixelRatioF());
+        log.regions.clear();
+        step.step();
+        QApplication::processEvents();
+        if (step.repaint == Repaint::Ring) {
+            Check(step.repaint, Places({ring, RingNow()}), boardBefore);
+        } else if (step.repaint == Repaint::Tile) {
+            Check(step.repaint, Places({tile, TileNow()}), boardBefore);
+        } else {
+            // The tile's and the ring's places, before and after, where they were or are shown.
+            const QRect none;
+            Check(step.repaint,
+                  Places({held ? tile : none, ringShown ? ring : none,
+                          play.shown.HeldTile ? TileNow() : none,
+                          play.shown.Ring ? RingNow() : none}),
+                  boardBefore);
+        }
+    }
+    EXPECT_EQ(play.game.State.Held, std::nullopt);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ class MouseFrames : public test::StartedWindow {
         border = plain.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    int Ratio() const { return qRound(board->devicePixelRatio()); }
+    double Ratio() const { return board->devicePixelRatioF(); }
 
     // Sends a pointer event to the board at a point of its surface, then checks the frame.
     void Send(QEvent::Type type, QPointF inner, const char* what) {
@@ -83,12 +83,12 @@ class MouseFrames : public test::StartedWindow {
     void Frame(const char* what) {
         ++frames;
         const QImage shown = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const int ratio = Ratio();
+        const double ratio = Ratio();
         QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
         PaintBoard(state, afresh);
         if (state.Held && tileAt)
             afresh.CopySprite(SheetOf(state.Theme), *state.Held, tileAt->x(), tileAt->y());
-        const QRect inner(board->contentsRect().topLeft() * ratio, QSize(448, 448) * ratio);
+        const QRect inner(board->contentsRect().topLeft() * ratio, afresh.Image().size());
         int wrong = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {

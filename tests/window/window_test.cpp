@@ -128,6 +128,35 @@ TEST_F(WindowTest, ADropOnAClueIsRefusedAndTheTileStaysHeld) {
     EXPECT_EQ(State().Num(6, 6), 1);
 }
 
+// The pointer moving with no button down reaches the board only while a tile is held, and then
+// carries it: after a drop refused, and after the keys lifted it.
+TEST_F(WindowTest, AHeldTileFollowsThePointerWithNoButtonDown) {
+    DealOneTwoTwoOne();
+    QWidget* board = Board();
+    const QPoint inset = board->contentsRect().topLeft();
+    const PointerDrag& drag = window.CurrentPlay().drag;
+    QTest::mouseMove(board, inset + QPoint(100, 100));
+    EXPECT_FALSE(board->hasMouseTracking()) << "nothing held: the motion is nobody's";
+    Press(Centre(0, 0));
+    Release(Centre(5, 6));  // on a clue: refused
+    ASSERT_EQ(State().Held, 1);
+    QTest::mouseMove(board, inset + QPoint(200, 300));
+    EXPECT_EQ(drag.DragX, 200 - 16);
+    EXPECT_EQ(drag.DragY, 300 - 16);
+    QTest::mouseClick(board, Qt::LeftButton, {}, inset + QPoint(200, 300));
+    ASSERT_EQ(State().Held, std::nullopt);
+    EXPECT_FALSE(board->hasMouseTracking());
+
+    // The first key shows the cursor on (6, 6); then up to (6, 0), along to (1, 0) and lift.
+    for (const Qt::Key key :
+         {Qt::Key_Down, Qt::Key_PageUp, Qt::Key_Home, Qt::Key_Right, Qt::Key_Space})
+        QTest::keyClick(board, key);
+    ASSERT_EQ(State().Held, 2);
+    QTest::mouseMove(board, inset + QPoint(300, 50));
+    EXPECT_EQ(drag.DragX, 300 - 15) << "the keys grab a tile 15 pixels into its cell";
+    EXPECT_EQ(drag.DragY, 50 - 15);
+}
+
 TEST_F(WindowTest, ReleaseEdges) {
     DealOneTwoTwoOne();
     const struct {
@@ -323,6 +352,9 @@ TEST_F(WindowTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
 
 TEST_F(WindowTest, EscapeInADroppedOpenListClosesOnlyTheList) {
     QComboBox* numbers = List("numbersList");
+    // The window starts without making any list's popup; it comes with its first opening.
+    for (const char* name : {"tileSetList", "numbersList", "widthList", "heightList"})
+        EXPECT_EQ(List(name)->findChild<QAbstractItemView*>(), nullptr) << name;
     numbers->setFocus();
     numbers->showPopup();
     ASSERT_TRUE(QTest::qWaitFor([&] { return numbers->view()->isVisible(); }));
