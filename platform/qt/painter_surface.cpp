@@ -9,24 +9,16 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/numeric.h"
-
 namespace tessaly {
 
 void PainterSurface::CopySprite(int sheet, int sprite, double x, double y) {
-    if (sheet < 0 || sheet >= kTileSets || sprite < 0 || sprite >= kSpritesPerSheet) return;
-    const std::optional<int32_t> left = RoundHalfEven(x);
-    const std::optional<int32_t> top = RoundHalfEven(y);
-    if (!left || !top) return;
-    if (*left <= -kCellPixels || *left >= kBoardPixels || *top <= -kCellPixels ||
-        *top >= kBoardPixels) {
-        return;
-    }
+    const std::optional<QRect> target = SpriteTarget(sheet, sprite, x, y);
+    if (!target) return;
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
     if (image.isNull()) return;
     const double side = kCellPixels * image.devicePixelRatio();
     const QRectF source(sprite * side, 0, side, side);
-    const QRect tile(*left, *top, kCellPixels, kCellPixels);
+    const QRect tile = *target;
     const QRect board(0, 0, kBoardPixels, kBoardPixels);
     if (board.contains(tile)) {
         painter_.drawImage(QPointF(origin_ + tile.topLeft()), image, source);
@@ -38,7 +30,7 @@ void PainterSurface::CopySprite(int sheet, int sprite, double x, double y) {
     }
     const double ratio = painter_.device() ? painter_.device()->devicePixelRatio() : 1.0;
     const auto whole = [ratio](int v) { return v * ratio == std::floor(v * ratio); };
-    if (whole(origin_.x() + *left) && whole(origin_.y() + *top)) {
+    if (whole(origin_.x() + tile.left()) && whole(origin_.y() + tile.top())) {
         painter_.drawImage(QPointF(origin_ + tile.topLeft()), image, source);
         return;
     }

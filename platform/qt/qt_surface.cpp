@@ -188,16 +188,23 @@ void QtSurface::StartPicture(double ratio) {
 
 QtSurface::~QtSurface() = default;
 
-void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
-    if (sheet < 0 || sheet >= kTileSets || sprite < 0 || sprite >= kSpritesPerSheet) return;
+std::optional<QRect> SpriteTarget(int sheet, int sprite, double x, double y) {
+    if (sheet < 0 || sheet >= kTileSets || sprite < 0 || sprite >= kSpritesPerSheet) return {};
     const std::optional<int32_t> left = RoundHalfEven(x);
     const std::optional<int32_t> top = RoundHalfEven(y);
-    if (!left || !top) return;
-    // Wholly off the surface: nothing to do, and no far-out coordinates reach the painter.
+    if (!left || !top) return {};
     if (*left <= -kCellPixels || *left >= kBoardPixels || *top <= -kCellPixels ||
         *top >= kBoardPixels) {
-        return;
+        return {};
     }
+    return QRect(*left, *top, kCellPixels, kCellPixels);
+}
+
+void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
+    const std::optional<QRect> target = SpriteTarget(sheet, sprite, x, y);
+    if (!target) return;
+    const int left = target->left();
+    const int top = target->top();
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
     if (image.isNull()) return;
     DrawWaitingSprite();
@@ -212,16 +219,16 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         known = image.cacheKey();
     }
 
-    const QRect drawn = OnSurface(QRect(*left, *top, kCellPixels, kCellPixels));
+    const QRect drawn = OnSurface(*target);
     changed_.Add(drawn);
-    if (*left % kCellPixels == 0 && *top % kCellPixels == 0 && drawn.width() == kCellPixels &&
+    if (left % kCellPixels == 0 && top % kCellPixels == 0 && drawn.width() == kCellPixels &&
         drawn.height() == kCellPixels) {
-        blocks_[static_cast<size_t>(*top / kCellPixels * kBoardCells + *left / kCellPixels)] =
+        blocks_[static_cast<size_t>(top / kCellPixels * kBoardCells + left / kCellPixels)] =
             static_cast<int16_t>(sheet * kSpritesPerSheet + sprite);
         // A number's kept cell may yet take the block's place.
-        waiting_ = WaitingSprite{&image, sprite, *left, *top};
+        waiting_ = WaitingSprite{&image, sprite, left, top};
     } else {
-        DrawSprite(image, sprite, *left, *top);
+        DrawSprite(image, sprite, left, top);
         ForgetBlocks(drawn);
     }
 }

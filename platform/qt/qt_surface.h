@@ -26,6 +26,11 @@ namespace tessaly {
 // The five tile sheets, one per tile set.
 using TileSheetImages = std::array<QImage, kTileSets>;
 
+// Where sprite `sprite` of sheet `sheet` lands when copied to (x, y): its cell's rectangle, in
+// whole logical pixels rounded as the rules round them; none for a sprite that does not exist or
+// lies wholly off the board, so that no far-out coordinates reach a painter.
+std::optional<QRect> SpriteTarget(int sheet, int sprite, double x, double y);
+
 // The parts of a picture drawn since they were last taken: a few rectangles in logical pixels,
 // clipped to the picture, empty when nothing was drawn. A rectangle that meets or touches one
 // already kept grows it to their bounding box, so a drag step's cells and tile make one box.
