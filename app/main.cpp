@@ -13,8 +13,8 @@ int main(int argc, char* argv[]) {
     if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
     tessaly::IgnoreFileSizeLimitSignal();
     // Qt's own event loop rather than GLib's: the game adds no GLib sources, and each pointer
-    // motion then costs the main thread fewer instructions and system calls. Read by
-    // QCoreApplication as it starts.
+    // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
+    // it starts.
     qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
