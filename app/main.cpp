@@ -12,6 +12,10 @@ int main(int argc, char* argv[]) {
     // --help, --version and a bad command line are answered before any display is needed.
     if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
     tessaly::IgnoreFileSizeLimitSignal();
+    // Qt's own event loop rather than GLib's: the game adds no GLib sources, and each pointer
+    // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
+    // it starts.
+    qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
