@@ -14,8 +14,8 @@ int main(int argc, char* argv[]) {
     tessaly::IgnoreFileSizeLimitSignal();
     // Qt's own event loop rather than GLib's: the game adds no GLib sources, and each pointer
     // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
-    // it starts.
-    qputenv("QT_NO_GLIB", "1");
+    // it starts. A value the player set stands.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
