@@ -67,7 +67,12 @@ class HintWindow : public test::StartedWindow {
              }},
         };
     }
-    void Hold(const Holding& h) {
+    // The 2 x 2 deal afresh on the board with the focus, and then the tile held as `h` holds it.
+    void DealAndHold(const Holding& h) {
+        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
+        CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
+        RepaintBoard(CurrentPlay());
+        board->setFocus();
         h.hold();
         ASSERT_EQ(State().Held.has_value(), h.held);
     }
@@ -114,11 +119,7 @@ class HintWindow : public test::StartedWindow {
 TEST_F(HintWindow, CtrlHMovesOneTileAndCtrlZTakesItBack) {
     for (const Holding& h : Holdings()) {
         SCOPED_TRACE(h.name);
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
-        RepaintBoard(CurrentPlay());
-        board->setFocus();
-        ASSERT_NO_FATAL_FAILURE(Hold(h));
+        ASSERT_NO_FATAL_FAILURE(DealAndHold(h));
         BoardState before = State();
         PutBack(before);
         const size_t steps = CurrentPlay().game.UndoSteps();
@@ -157,11 +158,7 @@ TEST_F(HintWindow, CtrlHWorksWithTheFocusOnAList) {
 TEST_F(HintWindow, SolveAsksFirstThenEnterSolvesTheBoardWithItsBanner) {
     for (const Holding& h : Holdings()) {
         SCOPED_TRACE(h.name);
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
-        RepaintBoard(CurrentPlay());
-        board->setFocus();
-        ASSERT_NO_FATAL_FAILURE(Hold(h));
+        ASSERT_NO_FATAL_FAILURE(DealAndHold(h));
         const BoardState holding = State();
         BoardState before = State();
         PutBack(before);
