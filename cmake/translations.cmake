@@ -16,6 +16,7 @@ endforeach()
 set(TESSALY_LOCALE_BESIDE_PROGRAM locale)
 set(TESSALY_BUILD_LOCALE_DIR ${PROJECT_BINARY_DIR}/${TESSALY_LOCALE_BESIDE_PROGRAM})
 # ...and installed: the program finds it from its own folder, so a prefix moved as a whole still
-# speaks, and at the prefix it was built for, so a copy of the installed program does too.
+# speaks, and at the prefix it was built for, so a copy of the installed program does too. The
+# program's folder is one below the prefix (bin/ or games/), so either gives ../share/locale.
 file(RELATIVE_PATH TESSALY_LOCALE_FROM_PROGRAM
     ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LOCALEDIR})

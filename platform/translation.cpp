@@ -7,6 +7,15 @@
 #include <string_view>
 #include <system_error>
 
+// The game's build names its folders and languages (platform/CMakeLists.txt); another build of
+// these sources (the fuzz targets) has none of its own to find.
+#ifndef TESSALY_LANGUAGES
+#define TESSALY_LOCALE_BESIDE_PROGRAM "locale"
+#define TESSALY_LOCALE_FROM_PROGRAM "../share/locale"
+#define TESSALY_LOCALE_DIR "/usr/share/locale"
+#define TESSALY_LANGUAGES ""
+#endif
+
 namespace tessaly {
 
 namespace {
