@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/qt/qt_translations.h"
+#include "platform/qt/text.h"
+#include "platform/translation.h"
 #include "window/version.h"
 
 namespace tessaly {
@@ -68,15 +71,17 @@ CommandLineReply ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // Qt's options are single-dash words ("-platform"), so every option is read that way.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // TRANSLATORS: the line breaks are yours: keep each line under 80 characters. "tessaly(6)"
+    // is the manual page, and -platform NAME and -style NAME are typed as they stand.
     parser.setApplicationDescription(
-        QStringLiteral("Tessaly, a number-tile puzzle: drag the tiles into the play area until "
-                       "every row and\ncolumn adds up to its clue. Press F1 in the game for "
-                       "help; see also tessaly(6).\nQt's own options, such as -platform NAME "
-                       "and -style NAME, are accepted too."));
+        ToQString(_("Tessaly, a number-tile puzzle: drag the tiles into the play area until "
+                    "every row and\ncolumn adds up to its clue. Press F1 in the game for "
+                    "help; see also tessaly(6).\nQt's own options, such as -platform NAME "
+                    "and -style NAME, are accepted too.")));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
+                                  ToQString(_("Show this help and exit.")));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+                                     ToQString(_("Show the version and exit.")));
     parser.addOption(help);
     parser.addOption(version);
     for (const QtOption& o : kQtOptions) {
@@ -90,18 +95,21 @@ CommandLineReply ReadCommandLine(const QStringList& arguments) {
     const QString usage = parser.helpText();
     if (!parser.unknownOptionNames().isEmpty()) {
         const QString typed = AsTyped(arguments, parser.unknownOptionNames().constFirst());
-        return Refuse(QStringLiteral("unknown option '%1'").arg(typed), usage);
+        // TRANSLATORS: after "tessaly: "; %1 is the option as typed.
+        return Refuse(ToQString(_("unknown option '%1'")).arg(typed), usage);
     }
     if (!parsed) {
-        // Qt's wording, as a sentence fragment after the program's name.
+        // Qt's wording, as a sentence fragment after the program's name; in English (only)
+        // that starts in lower case.
         QString problem = parser.errorText();
         if (problem.endsWith(u'.')) problem.chop(1);
-        if (!problem.isEmpty()) problem[0] = problem[0].toLower();
+        if (!problem.isEmpty() && CatalogueLanguage().empty()) problem[0] = problem[0].toLower();
         return Refuse(problem, usage);
     }
     if (!parser.positionalArguments().isEmpty()) {
-        return Refuse(
-            QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments()[0]), usage);
+        // TRANSLATORS: after "tessaly: "; %1 is the argument as typed.
+        return Refuse(ToQString(_("unexpected argument '%1'")).arg(parser.positionalArguments()[0]),
+                      usage);
     }
     if (parser.isSet(help)) return {0, usage, {}};
     if (parser.isSet(version)) return {0, QStringLiteral("tessaly %1\n").arg(kVersion), {}};
@@ -120,7 +128,9 @@ std::optional<int> HandleCommandLine(int argc, char* argv[]) {
     int copyCount = argc;
     CommandLineReply reply;
     {
-        const QCoreApplication core(copyCount, copy.data());
+        QCoreApplication core(copyCount, copy.data());
+        // Qt's own part of the help ("Usage:", "Options:") and of its faults.
+        InstallQtTranslations(core);
         QStringList arguments;
         for (int i = 0; i < argc; ++i)
             arguments.append(QString::fromLocal8Bit(argv[i]));

@@ -5,10 +5,14 @@
 #include "app/single_instance.h"
 #include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/qt/qt_translations.h"
+#include "platform/translation.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
 
 int main(int argc, char* argv[]) {
+    // The player's language, for every word from here on (--help's too).
+    tessaly::StartTranslations();
     // --help, --version and a bad command line are answered before any display is needed.
     if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
     tessaly::IgnoreFileSizeLimitSignal();
@@ -17,6 +21,7 @@ int main(int argc, char* argv[]) {
     // it starts. A value the player set stands.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
+    tessaly::InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));

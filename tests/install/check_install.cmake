@@ -83,7 +83,7 @@ else()
     foreach(want "<id>${app}</id>"
                  "<launchable type=\"desktop-id\">${app}.desktop</launchable>"
                  "<project_license>MIT</project_license>"
-                 "<developer_name>Tessaly developers</developer_name>"
+                 "<developer_name translate=\"no\">Tessaly developers</developer_name>"
                  "<content_rating type=\"oars-")
         string(FIND "${xml}" "${want}" at)
         if(at LESS 0)
@@ -135,6 +135,35 @@ if(EXISTS ${program})
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "tessaly ${VERSION}\n")
         fault("bin/tessaly --version gave ${rc}: '${out}' ${err}")
+    endif()
+endif()
+
+# Every language of po/: its catalogue, its manual page, its words in the menu entry and the
+# metainfo; and the installed program finds the catalogue from its own folder.
+file(STRINGS ${desktop} translated_keys REGEX "^[A-Za-z]+\\[[A-Za-z_@]+\\]=")
+file(READ ${metainfo} xml)
+foreach(language IN LISTS LANGUAGES)
+    foreach(path share/locale/${language}/LC_MESSAGES/tessaly.mo share/man/${language}/man6/tessaly.6.gz)
+        if(NOT EXISTS ${PREFIX}/${path})
+            fault("${path} is not installed")
+        endif()
+    endforeach()
+    foreach(key GenericName Comment Keywords)
+        if(NOT translated_keys MATCHES "(^|;)${key}\\[${language}\\]=")
+            fault("desktop entry has no ${key}[${language}]")
+        endif()
+    endforeach()
+    string(FIND "${xml}" "<summary xml:lang=\"${language}\">" at)
+    if(at LESS 0)
+        fault("metainfo has no ${language} summary")
+    endif()
+endforeach()
+if("de" IN_LIST LANGUAGES AND EXISTS ${program})
+    execute_process(COMMAND env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u LC_ALL
+            -u LC_MESSAGES -u LANGUAGE LANG=de_DE.UTF-8 ${program} --help
+        RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT out MATCHES "^Aufruf: tessaly \\[Optionen\\]\n")
+        fault("the installed program's --help is not German under LANG=de_DE.UTF-8: ${out} ${err}")
     endif()
 endif()
 

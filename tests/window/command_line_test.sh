@@ -12,10 +12,14 @@ fail() {
     failures=$((failures + 1))
 }
 
+# English unless a case asks for a language; LANG=... before run chooses one.
+unset LC_ALL LC_MESSAGES LANGUAGE
+export LANG=C
+
 # Runs the game with the given arguments; sets status, out and err.
 run() {
     env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_STATE_HOME="$work/state" \
-        timeout 20 "$game" "$@" >"$work/out" 2>"$work/err"
+        timeout 20 "${game}" "$@" >"$work/out" 2>"$work/err"
     status=$?
     out=$(cat "$work/out")
     err=$(cat "$work/err")
@@ -52,6 +56,55 @@ done <<'CASES'
 puzzle.dat|unexpected argument 'puzzle.dat'
 -platform|missing value after '-platform'
 CASES
+
+# The player's language. In the C locale, today's words byte for byte.
+help_in_english='Usage: tessaly [options]
+Tessaly, a number-tile puzzle: drag the tiles into the play area until every row and
+column adds up to its clue. Press F1 in the game for help; see also tessaly(6).
+Qt'"'"'s own options, such as -platform NAME and -style NAME, are accepted too.
+
+Options:
+  -h, --help     Show this help and exit.
+  -v, --version  Show the version and exit.
+'
+printf '%s' "$help_in_english" >"$work/help_in_english"
+run --help
+cmp -s "$work/out" "$work/help_in_english" || fail "LANG=C --help is not today's: $out"
+# German, Qt's words ("Aufruf:", "Optionen:") with the game's, from the catalogue beside the
+# program in the build tree, and from a copy of the program and that folder anywhere, a folder
+# whose name is not UTF-8 too.
+copy="$work/caf"$'\xe9'"/game"
+mkdir -p "$copy"
+cp "$game" "$copy/tessaly"
+cp -r "$(dirname "$game")/locale" "$copy/locale"
+for program in "$game" "$copy/tessaly"; do
+    LANG=de_DE.UTF-8 game=$program run --help
+    [[ $status == 0 && $(head -n 1 <<<"$out") == "Aufruf: tessaly [Optionen]" &&
+        $out == *"  -h, --help     Diese Hilfe zeigen und beenden."* &&
+        $out == *"Ziehen Sie die Plättchen ins Spielfeld"* ]] ||
+        fail "LANG=de_DE.UTF-8 $program --help is not German: $out"
+done
+while IFS='|' read -r args message; do
+    read -ra words <<<"$args"
+    LANG=de_DE.UTF-8 run "${words[@]}"
+    [[ $status == 2 && $(head -n 1 <<<"$err") == "tessaly: $message" &&
+        $(sed -n 2p <<<"$err") == "Aufruf: tessaly [Optionen]" ]] ||
+        fail "LANG=de_DE.UTF-8 $args: status $status, stderr: $err"
+done <<'CASES'
+--bogus|unbekannte Option „--bogus“
+puzzle.dat|unerwartetes Argument „puzzle.dat“
+-platform|Nach '-platform' fehlt der Wert
+CASES
+# LANGUAGE's list wins over the locale's language, as gettext reads it; a language the game has
+# no catalogue for speaks English, and so does Qt (which has Arabic), so the two never mix;
+# LANGUAGE means nothing in the C locale.
+LANG=ar_EG.UTF-8 LANGUAGE=xx:de:fr run --help
+[[ $(head -n 1 <<<"$out") == "Aufruf: tessaly [Optionen]" ]] || fail "LANGUAGE=xx:de:fr: $out"
+for environment in LANG=ar_EG.UTF-8 "LANG=C LANGUAGE=de"; do
+    read -ra assignments <<<"$environment"
+    (export "${assignments[@]}" && run --help && cmp -s "$work/out" "$work/help_in_english") ||
+        fail "$environment --help is not today's English: $(cat "$work/out")"
+done
 
 # Qt's own options reach the QApplication: told to draw off screen, the game starts without a
 # display and runs until it is stopped (timeout's 124) instead of failing to find one.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The game's words in the player's language: one gettext catalogue, the domain "tessaly", for
+// every layer. A literal is marked where it is written, and the build's xgettext finds it there:
+//
+//   _("Show the version and exit.")          translated where it stands
+//   N_("Width")                              only marked, as a table's entry: Gettext() where shown
+//   C_("settings row", "&Width")             the same English told apart by its context
+//   NC_("settings row", "&Width")            only marked, with its context: Pgettext() where shown
+//   Ngettext("%1 to go", "%1 to go", n)      the form for n in the player's language
+//   Npgettext("row", "%1 to go", "%1 to go", n)
+//
+// A comment that starts "TRANSLATORS:" on the lines just before goes to the translator. Every
+// answer is UTF-8, whatever the locale's codeset; window/ makes a QString of it with ToQString
+// (platform/qt/text.h). In the C locale each answer is the English as written.
+#define _(msgid) ::tessaly::Gettext(msgid)
+#define N_(msgid) msgid
+#define C_(context, msgid) ::tessaly::Pgettext(context, msgid)
+#define NC_(context, msgid) msgid
+
+namespace tessaly {
+
+inline constexpr char kTextDomain[] = "tessaly";
+
+const char* Gettext(const char* msgid);
+const char* Pgettext(const char* context, const char* msgid);
+// n may be negative: the form is chosen for its size.
+const char* Ngettext(const char* singular, const char* plural, long long n);
+const char* Npgettext(const char* context, const char* singular, const char* plural, long long n);
+
+// Where a copy of the game looks for its catalogues (LL/LC_MESSAGES/tessaly.mo).
+struct CatalogueFolders {
+    std::filesystem::path BesideProgram;         // relative to the program's folder: "locale"
+    std::filesystem::path InstalledFromProgram;  // relative to it too: "../share/locale"
+    std::filesystem::path Installed;             // where the build installs them, absolute
+    std::vector<std::string> Languages;          // the languages the game has: "de", "pt_BR"
+};
+
+// The folder the catalogues are read from: the first of BesideProgram (a game run from its build
+// folder, or copied anywhere with that folder), InstalledFromProgram (installed under any prefix,
+// also when moved as a whole) and Installed (a copy of the installed program elsewhere) that
+// holds the catalogue of one of the languages; Installed when none does. An empty programFolder
+// (unknown) skips the first two.
+std::filesystem::path ChooseCatalogueFolder(const std::filesystem::path& programFolder,
+                                            const CatalogueFolders& folders);
+
+// The folder of the running executable, as the system's bytes; empty when it cannot be read.
+std::filesystem::path ProgramFolder();
+
+// Start-up, before any word is looked up: the locale from the environment (LC_ALL, LC_MESSAGES,
+// LANG, and LANGUAGE's list of languages), and the catalogues of ChooseCatalogueFolder for this
+// program as it was built and installed.
+void StartTranslations();
+
+// Reads the catalogues from folder (LL/LC_MESSAGES/tessaly.mo), answering in UTF-8.
+void BindCatalogues(const std::filesystem::path& folder);
+
+// The language of the catalogue that answers for the current locale ("de", "pt_BR"), from its
+// header; empty while the game speaks its own English.
+std::string CatalogueLanguage();
+
+}  // namespace tessaly
