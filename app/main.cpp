@@ -1,10 +1,12 @@
 #include <QApplication>
+#include <QFile>
 
 #include "app/command_line.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/posix/program_folder.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
 
@@ -16,11 +18,15 @@ int main(int argc, char* argv[]) {
     // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
     // it starts. A value the player set stands.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    QApplication app(argc, argv);
+    tessaly::GameApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
-    const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
+    // As the system names it, byte for byte: a name that is no valid UTF-8 still finds the
+    // game's file, and Qt's decoded name is only the last resort.
+    std::filesystem::path programFolder = tessaly::ProgramFolderOfProcess();
+    if (programFolder.empty())
+        programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
     // One copy per save file: a later one asks the first to show itself and leaves everything as
@@ -29,6 +35,7 @@ int main(int argc, char* argv[]) {
     if (instance.AnotherCopyPlays()) return 0;
     tessaly::MainWindow window({programFolder, paths});
     instance.RaiseOnRequest(&window);
+    window.CheckLockWith([&instance] { return instance.KeepLock(); });
     const tessaly::SessionEnd sessionEnd(window);
     window.Load();
     if (const std::optional<QPoint> place = window.RestoredPlace())
