@@ -113,8 +113,8 @@ case_SaveYourself_refused_then_Die() {
         fail "a save that failed was answered: $(tail -n 1 "$work/manager.out")"
     mend_folders
     tell_manager die
-    said 'trying once more'
-    said "the game was saved to $saved"
+    says 'trying once more'
+    says "the game was saved to $saved"
 }
 # The question asks the player to talk to them, and the session's end is cancelled.
 case_SaveYourself_refused_with_errors_shown() {
@@ -150,7 +150,10 @@ case_SaveYourself_while_playing() {
     tell_manager die
 }
 
-said() { grep -qF -- "$1" "$work/stderr" || fail "stderr does not say '$1': $(cat "$work/stderr")"; }
+# Waits for the game to say $1 on stderr.
+says() {
+    poll 20 grep -qF -- "$1" "$work/stderr" || fail "stderr does not say '$1': $(cat "$work/stderr")"
+}
 
 # A first run, closed by Escape, leaves the game each case starts from.
 name=first
