@@ -47,8 +47,10 @@ start_manager() {
     SESSION_MANAGER=$(sed -n 's/^listening //p' "$work/manager.out")
     export SESSION_MANAGER
 }
+# The end of its input ends it; it removes its socket files in /tmp/.ICE-unix as it goes.
 stop_manager() {
     exec 8>&-
+    ended_within "$manager" 10 || echo "the session manager did not end"
     end_process "$manager"
     manager=''
 }

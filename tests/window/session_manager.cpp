@@ -13,10 +13,12 @@
 //   die                                       sends Die
 //     closed                                  the client closed its connection (or it broke)
 //
-// Only a client on the local socket, with no authentication data, is accepted: a test's own.
+// Only a client on the local socket, with no authentication data, is accepted: a test's own. It
+// ends at the end of its input or on SIGTERM, removing its socket files.
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -37,8 +39,9 @@ void Say(const std::string& line) {
     std::fflush(stdout);
 }
 
-Bool AnyLocalHost(char* /*hostName*/) {
-    return True;
+// The library listens on TCP too; only a client on the local socket is let in.
+Bool AnyLocalHost(char* hostName) {
+    return hostName && std::strncmp(hostName, "local/", 6) == 0 ? True : False;
 }
 
 Status Register(SmsConn conn, SmPointer, char* /*previousId*/) {
@@ -123,6 +126,13 @@ Status NewClient(SmsConn conn, SmPointer, unsigned long* mask, SmsCallbacks* cal
 // library's own handler would.
 void IgnoreIoError(IceConn) {}
 
+// Asked to end (SIGTERM, SIGINT, SIGHUP): the listeners go first, taking their socket files in
+// /tmp/.ICE-unix with them.
+volatile sig_atomic_t ending = 0;
+extern "C" void NoteEnding(int) {
+    ending = 1;
+}
+
 [[noreturn]] void Fail(const std::string& why) {
     std::fprintf(stderr, "session-manager: %s\n", why.c_str());
     std::exit(1);
@@ -151,6 +161,11 @@ void Command(const std::string& line) {
 
 int main() {
     IceSetIOErrorHandler(IgnoreIoError);
+    struct sigaction end {};
+    end.sa_handler = NoteEnding;  // no SA_RESTART: poll() returns at once
+    sigemptyset(&end.sa_mask);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &end, nullptr);
     char error[256] = "";
     if (!SmsInitialize("tessaly-tests", "1", NewClient, nullptr, AnyLocalHost, sizeof error,
                        error)) {
@@ -173,7 +188,7 @@ int main() {
     if (!local) Fail("no local socket to listen on");
 
     std::string input;
-    for (;;) {
+    while (!ending) {
         std::vector<pollfd> fds{{0, POLLIN, 0}, {IceGetListenConnectionNumber(local), POLLIN, 0}};
         if (clientIce) fds.push_back({IceConnectionNumber(clientIce), POLLIN, 0});
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
