@@ -1,18 +1,23 @@
 #include <QApplication>
+#include <QFile>
 
 #include "app/command_line.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
 #include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
+#include "platform/posix/program_folder.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/translation.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
 
 int main(int argc, char* argv[]) {
+    // As the system names it, byte for byte: a name that is no valid UTF-8 still finds the
+    // game's catalogue and file, and Qt's decoded name is only the last resort.
+    const std::filesystem::path processFolder = tessaly::ProgramFolderOfProcess();
     // The player's language, for every word from here on (--help's too).
-    tessaly::StartTranslations();
+    tessaly::StartTranslations(processFolder);
     // --help, --version and a bad command line are answered before any display is needed.
     if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
     tessaly::IgnoreFileSizeLimitSignal();
@@ -20,12 +25,14 @@ int main(int argc, char* argv[]) {
     // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
     // it starts. A value the player set stands.
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    QApplication app(argc, argv);
+    tessaly::GameApplication app(argc, argv);
     tessaly::InstallQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
-    const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
+    std::filesystem::path programFolder = processFolder;
+    if (programFolder.empty())
+        programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
     // One copy per save file: a later one asks the first to show itself and leaves everything as
@@ -34,6 +41,7 @@ int main(int argc, char* argv[]) {
     if (instance.AnotherCopyPlays()) return 0;
     tessaly::MainWindow window({programFolder, paths});
     instance.RaiseOnRequest(&window);
+    window.CheckLockWith([&instance] { return instance.KeepLock(); });
     const tessaly::SessionEnd sessionEnd(window);
     window.Load();
     if (const std::optional<QPoint> place = window.RestoredPlace())

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/posix/local_socket.h"
 #include "platform/xcb/window_events.h"
 #include "window/main_window.h"
 
@@ -16,9 +17,11 @@ namespace {
 MainWindow* watchedWindow = nullptr;
 QtMessageHandler previousMessageHandler = nullptr;
 
-// Runs inside exit(), which the toolkit calls when the display connection breaks.
+// Runs inside exit(), which the toolkit calls when the display connection breaks, and before a
+// fatal message aborts: no destructor runs after it.
 extern "C" void SaveAtExit() {
     if (watchedWindow) watchedWindow->SaveBeforeExit();
+    RemoveListenerFilesNow();
 }
 
 // A fatal message aborts the process next: what the game knew is saved first.
@@ -33,15 +36,29 @@ void SaveOnFatalMessage(QtMsgType type, const QMessageLogContext& context, const
 
 }  // namespace
 
+bool GameApplication::event(QEvent* event) {
+    if (event->type() == QEvent::Quit && beforeQuit) beforeQuit();
+    return QApplication::event(event);
+}
+
 SessionEnd::SessionEnd(MainWindow& window) : window_(window) {
     if (endingSignals_.ReadEnd() >= 0) {
         signals_ = new QSocketNotifier(endingSignals_.ReadEnd(), QSocketNotifier::Read, this);
         connect(signals_, &QSocketNotifier::activated, this, &SessionEnd::EndBySignal);
     }
 
-    // The session manager may still cancel the logout: save, and go on playing.
-    connect(qApp, &QGuiApplication::commitDataRequest, this,
-            [this](QSessionManager&) { window_.SaveCopy(); });
+    // The session manager may still cancel the logout: save, and go on playing. A save that
+    // failed is answered as one: the session's end is then cancelled, where the session lets the
+    // game say so.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+        if (!window_.SaveCopy()) manager.cancel();
+    });
+    // The session manager's Die, or a quit of the program's own: the game ends as at any
+    // session's end, before the windows are closed. A save the player is being asked about is
+    // tried once more; then the window lets itself be closed.
+    if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) {
+        application->beforeQuit = [this] { window_.Quitting(); };
+    }
 
     QCoreApplication::instance()->installNativeEventFilter(this);
 
@@ -52,6 +69,9 @@ SessionEnd::SessionEnd(MainWindow& window) : window_(window) {
 }
 
 SessionEnd::~SessionEnd() {
+    if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) {
+        application->beforeQuit = nullptr;
+    }
     qInstallMessageHandler(previousMessageHandler);
     watchedWindow = nullptr;
     // The notifier goes before the pipe it watches, which closes with the caught signals.
@@ -62,6 +82,8 @@ void SessionEnd::EndBySignal() {
     const std::optional<int> signal = endingSignals_.Take();
     if (!signal) return;
     window_.Unload(SaveFailureReport::ToStderr);
+    // Raised again, the signal ends the process before any destructor could remove it.
+    RemoveListenerFilesNow();
     EndProcessBy(*signal);
 }
 

@@ -51,7 +51,7 @@ const std::filesystem::path& WithFolder(const std::filesystem::path& lockFile) {
 }  // namespace
 
 SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* parent)
-    : QObject(parent), lock_(WithFolder(lockFile)) {
+    : QObject(parent), lock_(WithFolder(lockFile)), lockFile_(lockFile) {
     if (lockFile.empty()) return;  // nowhere to save, so nothing to guard
     if (!lock_.IsOpen()) {
         std::fprintf(stderr, "tessaly: %s: %s; playing without the guard against a second copy\n",
@@ -62,10 +62,25 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* p
 
     QElapsedTimer waited;
     waited.start();
+    bool askedFirst = socketPath_.empty();
     for (;;) {
         if (lock_.TryTake()) {
-            Listen();
-            return;
+            if (askedFirst) {
+                holding_ = true;
+                Listen();
+                return;
+            }
+            // Free, yet a copy may be playing whose lock file was removed or replaced: let go,
+            // so that it can take this file, and ask it once. Nobody listening costs a failed
+            // connect.
+            askedFirst = true;
+            lock_.Release();
+            const LocalAnswer answer = AskLocalSocket(socketPath_, kRaiseRequest, kAnswerWaitMs);
+            if (answer.outcome == LocalAnswer::Answered && answer.line == kRaisedAnswer) {
+                anotherCopy_ = true;
+                return;
+            }
+            continue;
         }
         const int left = kAnswerWaitMs - static_cast<int>(waited.elapsed());
         if (left <= 0) break;
@@ -140,7 +155,9 @@ void SingleInstance::Serve(int client) {
             kRaiseRequest.starts_with(*request)) {
             return;
         }
-        if (complete) {
+        // Only the holder of the lock comes to the front: one whose lock another copy took
+        // leaves the asking copy to find that one.
+        if (complete && KeepLock()) {
             Raise();
             connection->Send(kRaisedAnswer);
         }
@@ -156,6 +173,30 @@ void SingleInstance::Dropped() {
         // What queued meanwhile is taken now: the notifier may not report it again.
         QTimer::singleShot(0, this, &SingleInstance::Accept);
     }
+}
+
+bool SingleInstance::KeepLock() {
+    if (lost_) return false;
+    if (!holding_ || lock_.StillAtItsPath()) return true;
+    switch (lock_.TakeAgain()) {
+        case FileLock::Again::Taken:
+            std::fprintf(stderr,
+                         "tessaly: %s was removed or replaced while this copy played; it is this "
+                         "copy's lock again\n",
+                         lockFile_.c_str());
+            return true;
+        case FileLock::Again::CannotOpen:
+            // No copy can have taken a file that cannot be opened: asked again at the next turn.
+            return true;
+        case FileLock::Again::TakenElsewhere:
+            break;
+    }
+    lost_ = true;
+    std::fprintf(stderr,
+                 "tessaly: %s was removed or replaced while this copy played, and another copy "
+                 "took it; this copy's game will not be saved over that one's\n",
+                 lockFile_.c_str());
+    return false;
 }
 
 void SingleInstance::Raise() {

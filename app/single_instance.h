@@ -18,6 +18,10 @@ namespace tessaly {
 // no other copy ever plays, and so writes, that file meanwhile. A later copy asks the holder on
 // a Unix socket to bring its window to the front and exits, answered or not: a holder that is
 // stopped, busy or cannot be reached on its socket still holds the lock.
+//
+// A lock file removed or replaced under the holder is free for anyone: a copy that finds it free
+// lets go of it again and first asks on the socket, and a holder, asked, takes the file now at
+// the path before it answers. The holder checks the same before every save (KeepLock).
 class SingleInstance final : public QObject {
   public:
     explicit SingleInstance(const std::filesystem::path& lockFile, QObject* parent = nullptr);
@@ -29,6 +33,12 @@ class SingleInstance final : public QObject {
 
     // From now on a later copy's request shows this window normal, raised and active.
     void RaiseOnRequest(QWidget* window) { window_ = window; }
+
+    // Whether this copy still holds the lock of the file it plays. A lock file removed or
+    // replaced meanwhile is taken again, with a line on stderr; once another copy has taken it
+    // first, false for the rest of the run (also said on stderr, once). True for a copy that
+    // plays without the guard: there is nothing to keep.
+    bool KeepLock();
 
   private:
     void Listen();
@@ -42,6 +52,9 @@ class SingleInstance final : public QObject {
     QSocketNotifier* listening_ = nullptr;
     int clients_ = 0;
     bool anotherCopy_ = false;
+    bool holding_ = false;
+    bool lost_ = false;
+    std::filesystem::path lockFile_;
     std::string socketPath_;
     QPointer<QWidget> window_;
 };

@@ -89,19 +89,11 @@ std::filesystem::path ChooseCatalogueFolder(const std::filesystem::path& program
     return folders.Installed;
 }
 
-std::filesystem::path ProgramFolder() {
-    std::error_code failed;
-    // The link's target is the path's bytes as the kernel has them, whatever their encoding.
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", failed);
-    if (failed) return {};
-    return program.parent_path();
-}
-
-void StartTranslations() {
+void StartTranslations(const std::filesystem::path& programFolder) {
     std::setlocale(LC_ALL, "");
     BindCatalogues(ChooseCatalogueFolder(
-        ProgramFolder(), {TESSALY_LOCALE_BESIDE_PROGRAM, TESSALY_LOCALE_FROM_PROGRAM,
-                          TESSALY_LOCALE_DIR, SplitLanguages(TESSALY_LANGUAGES)}));
+        programFolder, {TESSALY_LOCALE_BESIDE_PROGRAM, TESSALY_LOCALE_FROM_PROGRAM,
+                        TESSALY_LOCALE_DIR, SplitLanguages(TESSALY_LANGUAGES)}));
 }
 
 void BindCatalogues(const std::filesystem::path& folder) {

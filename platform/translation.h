@@ -48,13 +48,11 @@ struct CatalogueFolders {
 std::filesystem::path ChooseCatalogueFolder(const std::filesystem::path& programFolder,
                                             const CatalogueFolders& folders);
 
-// The folder of the running executable, as the system's bytes; empty when it cannot be read.
-std::filesystem::path ProgramFolder();
-
 // Start-up, before any word is looked up: the locale from the environment (LC_ALL, LC_MESSAGES,
 // LANG, and LANGUAGE's list of languages), and the catalogues of ChooseCatalogueFolder for this
-// program as it was built and installed.
-void StartTranslations();
+// program as it was built and installed; programFolder is the running executable's folder, as
+// the system's bytes (empty when unknown).
+void StartTranslations(const std::filesystem::path& programFolder);
 
 // Reads the catalogues from folder (LL/LC_MESSAGES/tessaly.mo), answering in UTF-8.
 void BindCatalogues(const std::filesystem::path& folder);

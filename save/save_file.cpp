@@ -30,7 +30,7 @@ std::error_code LastError() {
 }
 
 // Why the game leaves a path alone that it could technically write.
-enum class LeftAlone { ForeignLink = 1, NotAFile, PlayedElsewhere };
+enum class LeftAlone { ForeignLink = 1, NotAFile, PlayedElsewhere, LockUnopened };
 
 class LeftAloneCategory final : public std::error_category {
   public:
@@ -40,9 +40,11 @@ class LeftAloneCategory final : public std::error_category {
             case LeftAlone::ForeignLink:
                 return "a link another user made in a folder others may write; not followed";
             case LeftAlone::NotAFile:
-                return "not a plain file (a FIFO, a device or a socket); left as it is";
+                return "not a plain file: a FIFO, a device or a socket";
             case LeftAlone::PlayedElsewhere:
                 return "another copy of the game is playing it";
+            case LeftAlone::LockUnopened:
+                return "its lock could not be opened or taken";
         }
         return "left alone";
     }
@@ -203,7 +205,17 @@ class MomentaryLock {
         fd_ = ::open(lock.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0 && errno != ENOENT)
             fd_ = ::open(lock.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        free_ = fd_ < 0 ? errno == ENOENT : ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+        if (fd_ < 0) {
+            if (errno != ENOENT) openError_ = errno;
+            return;
+        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) {
+                taken_ = true;
+            } else {
+                openError_ = errno;
+            }
+        }
     }
     ~MomentaryLock() {
         if (fd_ >= 0) ::close(fd_);
@@ -212,11 +224,21 @@ class MomentaryLock {
     MomentaryLock& operator=(const MomentaryLock&) = delete;
 
     // No other copy of the game plays the file.
-    bool Free() const { return free_; }
+    bool Free() const { return !taken_ && openError_ == 0; }
+
+    // Why the file may not be written now: another copy plays it, or its lock could not be
+    // opened or taken (said with the system's reason).
+    std::string Reason() const {
+        if (taken_) return Error(LeftAlone::PlayedElsewhere).message();
+        if (openError_ == 0) return {};
+        return Error(LeftAlone::LockUnopened).message() + " (" +
+               std::generic_category().message(openError_) + ")";
+    }
 
   private:
     int fd_ = -1;
-    bool free_ = false;
+    int openError_ = 0;
+    bool taken_ = false;
 };
 
 std::error_code WriteAll(int fd, std::string_view data) {
@@ -303,8 +325,10 @@ SavePaths ChooseSavePaths(const fs::path& programFolder, const SaveEnvironment& 
     // A copy installed under /usr keeps its games per user, even when root, who could write
     // there, plays it.
     const bool installed = IsUnderUsr(programFolder);
-    const bool programWritable =
-        !installed && CanCreateFilesIn(programFolder) && !fs::is_directory(programFile, ec);
+    // A folder not known as a full path would be the working folder, or one below it.
+    const bool known = programFolder.is_absolute();
+    const bool programWritable = known && !installed && CanCreateFilesIn(programFolder) &&
+                                 !fs::is_directory(programFile, ec);
 
     SavePaths paths;
     if (programWritable) {
@@ -314,9 +338,9 @@ SavePaths ChooseSavePaths(const fs::path& programFolder, const SaveEnvironment& 
         if (userFile) paths.ReadOrder.push_back(*userFile);
     } else {
         paths.WriteTo = userFile;
-        if (!installed) paths.Fallback = programFile;
+        if (!installed && known) paths.Fallback = programFile;
         if (userFile) paths.ReadOrder.push_back(*userFile);
-        paths.ReadOrder.push_back(programFile);
+        if (known) paths.ReadOrder.push_back(programFile);
     }
     return paths;
 }
@@ -449,7 +473,9 @@ void RetireOtherCopies(const fs::path& saved, const SavePaths& paths) {
         const Reading reading = ReadSaved(other, kMaxSavedGameBytes);
         if (reading.outcome != Reading::Read || !ParseSavedGame(reading.text)) continue;
         // The file this copy plays is locked already; another one only when no copy plays it.
+        // One whose lock another copy took is that copy's game.
         const bool played = other == paths.ReadOrder.front();
+        if (played && !paths.HoldsLock) continue;
         if (S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
             (played || MomentaryLock(other).Free()) && ::unlink(other.c_str()) == 0) {
             continue;
@@ -490,21 +516,25 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
             if (!file) continue;
             std::error_code ec = CreateSaveFolder(FolderOf(*file));
             // The file this copy plays is locked for its whole run; any other only while it is
-            // written, and not at all while another copy plays it.
+            // written, and not at all while another copy plays it. Once another copy has taken
+            // the lock of the file this one plays, it is that copy's.
             const bool played = !paths.ReadOrder.empty() && *file == paths.ReadOrder.front();
+            std::string why;
             std::optional<MomentaryLock> lock;
-            if (!ec && !played) {
+            if (!ec && played && !paths.HoldsLock) {
+                why = Error(LeftAlone::PlayedElsewhere).message();
+            } else if (!ec && !played) {
                 lock.emplace(*file);
-                if (!lock->Free()) ec = Error(LeftAlone::PlayedElsewhere);
+                why = lock->Reason();
             }
-            if (!ec) ec = WriteFileAtomically(*file, text);
-            if (!ec) {
+            if (!ec && why.empty()) ec = WriteFileAtomically(*file, text);
+            if (!ec && why.empty()) {
                 outcome.SavedTo = *file;
                 RetireOtherCopies(*file, paths);
                 return outcome;
             }
             if (!outcome.Reason.empty()) outcome.Reason += '\n';
-            outcome.Reason += file->string() + ": " + ec.message();
+            outcome.Reason += file->string() + ": " + (ec ? ec.message() : why);
         }
     } catch (...) {
         outcome.SavedTo.reset();

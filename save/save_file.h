@@ -34,6 +34,10 @@ struct SavePaths {
     std::vector<std::filesystem::path> ReadOrder;
     std::optional<std::filesystem::path> WriteTo;
     std::optional<std::filesystem::path> Fallback = std::nullopt;
+    // Whether this copy holds the lock of the file it plays (ReadOrder's first) for its whole
+    // run. Once another copy has taken that lock, that file is written no more: the save goes to
+    // the other folder.
+    bool HoldsLock = true;
     bool operator==(const SavePaths&) const = default;
 };
 
@@ -41,7 +45,9 @@ struct SavePaths {
 // under /usr; otherwise
 // $XDG_STATE_HOME/tessaly/Tessaly.dat, or ~/.local/state/tessaly/Tessaly.dat (relative values
 // are ignored). The file that would be written is read first, then the other one. The other one
-// is also the fallback for a save, except the program folder of a copy under /usr.
+// is also the fallback for a save, except the program folder of a copy under /usr. A program
+// folder that is not known (empty) or not a full path is used as little as an unwritable one
+// and is never a fallback: nothing is ever made in the working folder by mistake.
 SavePaths ChooseSavePaths(const std::filesystem::path& programFolder, const SaveEnvironment& env);
 
 // Tessaly.dat.lock beside the file the game writes (or would read first, when it writes none):

@@ -224,8 +224,14 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    Unload(SaveFailureReport::AskPlayer);
-    event->accept();
+    if (!unloaded_) Unload(SaveFailureReport::AskPlayer);
+    // Asked about a failed save, the window stays open until the answer, whatever asks it to
+    // close meanwhile; the answer closes it again.
+    if (saving_.Asking()) {
+        event->ignore();
+    } else {
+        event->accept();
+    }
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {
@@ -236,29 +242,47 @@ void MainWindow::moveEvent(QMoveEvent* event) {
 void MainWindow::Unload(SaveFailureReport report) {
     if (unloaded_) {
         // The close is still asking about its save: the session's end settles it.
-        if (report == SaveFailureReport::ToStderr) saving_.SaveAtEnd(random_, savePaths_);
+        if (report == SaveFailureReport::ToStderr) saving_.SaveAtEnd();
         return;
     }
     unloaded_ = true;
     PutBackHeldTile(play_);
     if (isMinimized()) showNormal();
     lastPlace_ = Place();
-    SaveBoard(play_.game.State, lastPlace_, report);
+    // Settled by the player's answer: the window closes then, from the event loop.
+    SaveBoard(play_.game.State, lastPlace_, report, [this](bool) {
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    });
 }
 
-void MainWindow::SaveCopy() {
-    BoardState board = play_.game.State;
-    PutBack(board);
-    SaveBoard(board, lastPlace_, SaveFailureReport::ToStderr);
+bool MainWindow::SaveCopy() {
+    if (saving_.Asking()) return saving_.SaveWaitingNow();
+    // Saved already, or thrown away by the player, as the window closes: nothing is left.
+    if (unloaded_) return true;
+    return SaveLastKnown();
 }
 
 void MainWindow::SaveBeforeExit() {
     if (unloaded_) {
-        saving_.SaveAtEnd(random_, savePaths_);
+        saving_.SaveAtEnd();
         return;
     }
     unloaded_ = true;
-    SaveCopy();
+    SaveLastKnown();
+}
+
+void MainWindow::Quitting() {
+    Unload(SaveFailureReport::ToStderr);
+    saving_.CloseSettledBox();
+}
+
+bool MainWindow::SaveLastKnown() {
+    // Before start-up has restored or dealt a game there is nothing to save.
+    if (!files_.KeepsGames() || !loaded_) return true;
+    BoardState board = play_.game.State;
+    PutBack(board);
+    return SaveBoard(board, lastPlace_, SaveFailureReport::ToStderr);
 }
 
 double MainWindow::DotsPerInch() const {
@@ -267,7 +291,7 @@ double MainWindow::DotsPerInch() const {
 }
 
 bool MainWindow::ResumeSavedGame() {
-    if (files_.ProgramFolder.empty()) return false;
+    if (!files_.KeepsGames()) return false;
     savePaths_ = files_.Paths ? *files_.Paths
                               : ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
     const std::optional<SavedGame> saved = RestoreGame(savePaths_, std::cerr);
@@ -294,13 +318,20 @@ bool MainWindow::Save(SaveFailureReport report) {
     return SaveBoard(play_.game.State, Place(), report);
 }
 
-bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report) {
+bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report,
+                           std::function<void(bool)> settled) {
     // Before start-up has restored or dealt a game there is nothing to save, and a file that
     // is there must not be overwritten with an empty board.
-    if (files_.ProgramFolder.empty() || !loaded_) return false;
+    if (!files_.KeepsGames() || !loaded_) return false;
     const SavedGame game =
         SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
-    return saving_.Save(game, random_, savePaths_, report, this);
+    return saving_.Save(game, report, this, std::move(settled)) == SaveWithRetry::Outcome::Saved;
+}
+
+SavePaths MainWindow::PathsNow() const {
+    SavePaths paths = savePaths_;
+    if (holdsLock_) paths.HoldsLock = holdsLock_();
+    return paths;
 }
 
 }  // namespace tessaly

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,11 +20,13 @@ class QMoveEvent;
 
 namespace tessaly {
 
-// Where the game is kept between runs; an empty folder keeps nothing (tests). The paths, when
-// given, are those the program chose at start (and locked); otherwise they are chosen here.
+// Where the game is kept between runs; an empty folder and no paths keep nothing (tests). The
+// paths, when given, are those the program chose at start (and locked); otherwise they are
+// chosen here.
 struct GameFiles {
     std::filesystem::path ProgramFolder;
     std::optional<SavePaths> Paths = std::nullopt;
+    bool KeepsGames() const { return Paths.has_value() || !ProgramFolder.empty(); }
 };
 
 // The one window, which assembles the game: the settings row above the board, the actions of
@@ -40,20 +43,31 @@ class MainWindow final : public QWidget {
 
     // Every way the game ends comes here: a held tile goes back, a minimised window is
     // restored, and the game is saved, once. The window's own close asks the player about a
-    // failed save; a signal or the window destroyed from outside writes the reason to stderr,
-    // since nobody is there to answer a question. One of those while the question is open tries
-    // that save once more before the session ends.
+    // failed save, and the window stays until the answer settles it; a signal, the session's
+    // end or the window destroyed from outside writes the reason to stderr, since nobody is
+    // there to answer a question. One of those while the question is open tries that save once
+    // more, and the session then ends.
     void Unload(SaveFailureReport report);
-    // Saves the game as it stands; when no folder takes it, asks the player to retry or discard,
-    // or writes the reason to stderr. True when the game was saved.
+    // Saves the game as it stands and reports a failure as `report` says (the player's question
+    // opens and is answered later). True when the game was saved.
     bool Save(SaveFailureReport report);
-    // Saves the game as it stands, a held tile back in its cell on a copy, at the window's last
-    // known place, and goes on playing: for the desktop session's request to save.
-    void SaveCopy();
+    // For the desktop session's request to save: the game as it stands, a held tile back in its
+    // cell on a copy, at the window's last known place, and play goes on; with the question
+    // about a failed save open, the game it asks about, which settles the question once saved.
+    // False when the game could not be saved, so that the session is told.
+    bool SaveCopy();
     // The process is exiting under the game (the display is gone): saves what the game last knew,
     // once, touching no widget and no display; with the question about a failed save open, the
     // game it asks about.
     void SaveBeforeExit();
+    // The program is quitting (the desktop session's Die, or its own quit): the game ends as at
+    // any session's end, and a question about a failed save goes with it, so that the window
+    // can close.
+    void Quitting();
+
+    // Asked before every save whether this copy still holds the lock of the file it plays (the
+    // program's; app/): a copy whose lock another copy took saves elsewhere.
+    void CheckLockWith(std::function<bool()> holdsLock) { holdsLock_ = std::move(holdsLock); }
 
     Play& CurrentPlay() { return play_; }
 
@@ -77,7 +91,11 @@ class MainWindow final : public QWidget {
     void UseTileSheet(int position);
     void ShowLists(const Settings& lists);
     bool ResumeSavedGame();
-    bool SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report);
+    // The game last known, a held tile back on a copy, saved with its reason to stderr.
+    bool SaveLastKnown();
+    bool SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report,
+                   std::function<void(bool)> settled = nullptr);
+    SavePaths PathsNow() const;
     // The outer corner as it is now, where the platform tells it; else as the game last knew it.
     QPoint Place() const;
     double DotsPerInch() const;
@@ -93,7 +111,8 @@ class MainWindow final : public QWidget {
     Play play_;
     bool loaded_ = false;
     bool unloaded_ = false;
-    SaveWithRetry saving_;
+    std::function<bool()> holdsLock_;
+    SaveWithRetry saving_{random_, [this] { return PathsNow(); }};
     // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QPointer>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/random.h"
 #include "save/save_file.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace tessaly {
@@ -14,33 +17,56 @@ namespace tessaly {
 // when no window can be shown any more (a signal, a lost display), on stderr.
 enum class SaveFailureReport { AskPlayer, ToStderr };
 
-enum class AfterFailedSave { Retry, Discard };
-
-// A modal box "The game could not be saved" with the reason and Retry / Discard. There is no
-// Escape answer: a stray key must not throw the game away.
-AfterFailedSave AskAfterFailedSave(QWidget* parent, const std::string& reason);
-
 // The reason as lines for stderr, each beginning "tessaly: ".
 std::string FailedSaveLines(const std::string& reason);
 
 // Saves a game (SaveGame) and reports what went wrong: a folder that refused it before another
-// took it, on stderr; both refusing, on stderr, and then, as the report says, to the player, who
-// may retry (until a save goes through) or discard. While the player is asked, the game waits
-// here: the session may end meanwhile, and SaveAtEnd then tries it once more.
+// took it, on stderr; both refusing, on stderr, and then, as the report says, to the player, in
+// a box "The game could not be saved." with the reason and Retry / Discard, modal to the window.
+// The box is answered later, from the window's own event loop, not from one of its own: while
+// it is open nothing can drop the game it asks about, neither a close of the window nor the
+// session's end, which tries that game once more (SaveAtEnd).
 class SaveWithRetry {
   public:
-    // True when the game was saved, by this call or by SaveAtEnd while the player was asked.
-    bool Save(const SavedGame& game, RandomSource& random, const SavePaths& paths,
-              SaveFailureReport report, QWidget* parent);
+    // Where a save goes, asked again at every try.
+    SaveWithRetry(RandomSource& random, std::function<SavePaths()> paths);
+    ~SaveWithRetry();
+    SaveWithRetry(const SaveWithRetry&) = delete;
+    SaveWithRetry& operator=(const SaveWithRetry&) = delete;
 
-    // The session is ending with the question open: the waiting game is saved once more, in
-    // either folder, and stderr says how that went. The question, once it returns, asks nothing
-    // more. True when it was saved.
-    bool SaveAtEnd(RandomSource& random, const SavePaths& paths);
+    enum class Outcome { Saved, NotSaved, Asking };
+    // Saves the game. When no folder takes it and the player is to be asked, the box opens on
+    // `parent` and this returns Asking at once; `settled` runs once the answer has settled it:
+    // true after a Retry (or the session's request to save) that saved it, false after Discard.
+    // There is no Escape answer: a stray key must not throw the game away.
+    Outcome Save(const SavedGame& game, SaveFailureReport report, QWidget* parent,
+                 std::function<void(bool saved)> settled);
+
+    // The box is open, its game not saved yet.
+    bool Asking() const { return waiting_.has_value(); }
+
+    // The desktop session asks for data to be saved while the box is open: its game is tried
+    // once more, and stderr says how that went. A save that goes through settles the box as a
+    // Retry that saved would. True when saved; also true with no box open.
+    bool SaveWaitingNow();
+
+    // The session is ending with the box open: its game is tried once more, in either folder,
+    // and stderr says how that went; the box's answer, should one still come, changes nothing.
+    // Touches no widget and no display. True when saved; false with no box open.
+    bool SaveAtEnd();
+    // Closes a box that SaveAtEnd left open, where the display is still there to close it on.
+    void CloseSettledBox();
 
   private:
+    void Ask(const std::string& reason);
+    void Answered(QMessageBox* box, int button);
+
+    RandomSource& random_;
+    std::function<SavePaths()> paths_;
     std::optional<SavedGame> waiting_;
-    std::optional<bool> savedAtEnd_;
+    std::function<void(bool)> settled_;
+    QPointer<QWidget> parent_;
+    QPointer<QMessageBox> box_;
 };
 
 }  // namespace tessaly

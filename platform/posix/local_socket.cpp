@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <vector>
 
 namespace tessaly {
 namespace {
@@ -29,15 +30,25 @@ bool IsPrivateFolder(const std::string& folder) {
            (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-}  // namespace
-
-FileLock::FileLock(const std::filesystem::path& file)
+int OpenLockFile(const std::filesystem::path& file) {
     // O_NOFOLLOW: a dangling link in its place must not make a file wherever it points. Non-
     // blocking, so that a FIFO in its place cannot hold up the start.
-    : fd_(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666)) {
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
     // A lock file in a folder that became read-only, or one a link leads to, can still be locked
     // through a read handle; this open creates nothing.
-    if (fd_ < 0) fd_ = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    return fd;
+}
+
+// The listeners open in this process, whose socket files an abrupt ending removes.
+std::vector<LocalListener*>& OpenListeners() {
+    static std::vector<LocalListener*> listeners;
+    return listeners;
+}
+
+}  // namespace
+
+FileLock::FileLock(const std::filesystem::path& file) : file_(file), fd_(OpenLockFile(file)) {
     if (fd_ < 0) openError_ = errno;
 }
 
@@ -49,9 +60,34 @@ bool FileLock::TryTake() {
     return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
 }
 
+void FileLock::Release() {
+    if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+}
+
 void FileLock::Close() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+}
+
+bool FileLock::StillAtItsPath() const {
+    struct stat open {};
+    if (fd_ < 0 || ::fstat(fd_, &open) != 0) return true;
+    struct stat there {};
+    if (::stat(file_.c_str(), &there) != 0) return errno != ENOENT && errno != ENOTDIR;
+    return there.st_dev == open.st_dev && there.st_ino == open.st_ino;
+}
+
+FileLock::Again FileLock::TakeAgain() {
+    const int fd = OpenLockFile(file_);
+    if (fd < 0) return Again::CannotOpen;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool elsewhere = errno == EWOULDBLOCK;
+        ::close(fd);
+        return elsewhere ? Again::TakenElsewhere : Again::CannotOpen;
+    }
+    Close();
+    fd_ = fd;
+    return Again::Taken;
 }
 
 std::string LocalSocketPath(std::string_view program, std::string_view key) {
@@ -137,17 +173,38 @@ LocalListener::LocalListener(std::string path)
         return;
     }
     // Room for many copies started at once, each asking once: the kernel keeps the queue.
-    if (::chmod(path_.c_str(), 0600) != 0 || ::listen(fd_, 64) != 0) {
+    if (::lstat(path_.c_str(), &st) != 0 || ::chmod(path_.c_str(), 0600) != 0 ||
+        ::listen(fd_, 64) != 0) {
         ::close(fd_);
         ::unlink(path_.c_str());
         fd_ = -1;
+        return;
     }
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    OpenListeners().push_back(this);
 }
 
 LocalListener::~LocalListener() {
     if (fd_ < 0) return;
+    std::erase(OpenListeners(), this);
     ::close(fd_);
-    ::unlink(path_.c_str());
+    RemoveFile();
+}
+
+void LocalListener::RemoveFile() {
+    // Another copy that took the lock over may have bound its own socket at the path.
+    struct stat st {};
+    if (inode_ != 0 && ::lstat(path_.c_str(), &st) == 0 && st.st_dev == device_ &&
+        st.st_ino == inode_) {
+        ::unlink(path_.c_str());
+    }
+    inode_ = 0;
+}
+
+void RemoveListenerFilesNow() {
+    for (LocalListener* listener : OpenListeners())
+        listener->RemoveFile();
 }
 
 int LocalListener::Accept(int& error) {

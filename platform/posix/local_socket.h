@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -22,10 +24,21 @@ class FileLock {
     int OpenError() const { return openError_; }
     // Takes the lock unless another process holds it.
     bool TryTake();
+    // Lets go of the lock and keeps the file open.
+    void Release();
     // Lets go of the file and any lock on it.
     void Close();
 
+    // Whether the file at the path is still the one open here: false once it was removed, or
+    // replaced by another file, under this lock. True when there is nothing to compare.
+    bool StillAtItsPath() const;
+    enum class Again { Taken, TakenElsewhere, CannotOpen };
+    // Opens the file now at the path (creating it when missing, as at the start) and takes its
+    // lock; only then is the file open before let go. Nothing changes unless it was Taken.
+    Again TakeAgain();
+
   private:
+    std::filesystem::path file_;
     int fd_ = -1;
     int openError_ = 0;
 };
@@ -70,7 +83,8 @@ class LocalConnection {
 };
 
 // A Unix socket listening at `path`, private to the user; a socket file left there by a dead
-// owner is replaced (nothing else is), and the file is removed again on destruction.
+// owner is replaced (nothing else is), and the file is removed again on destruction, unless
+// another listener has put its own in its place meanwhile.
 class LocalListener {
   public:
     explicit LocalListener(std::string path);
@@ -85,9 +99,18 @@ class LocalListener {
     // descriptor left, no memory).
     int Accept(int& error);
 
+    // Removes the socket file now, if it is still this listener's; the socket goes on listening.
+    void RemoveFile();
+
   private:
     std::string path_;
     int fd_ = -1;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
 };
+
+// Removes the socket file of every listener still open: for an ending that runs no destructors
+// (a signal raised again, exit(), abort()), which would leave it behind for no one.
+void RemoveListenerFilesNow();
 
 }  // namespace tessaly

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +97,71 @@ TEST_F(HolderTest, ALaterCopyNeverPlaysTheFileTheHolderLocks) {
     // In this process the lock is held through another open file: just as for a second process.
     SingleInstance later(root_ / "Tessaly.dat.lock");
     EXPECT_TRUE(later.AnotherCopyPlays());
+}
+
+// A lock file removed, or replaced by another file, under the holder is the holder's again as
+// soon as a later copy asks (that copy lets go of the file it found free before it asks) or a
+// save asks: a copy started after that finds it held.
+TEST_F(HolderTest, ALockFileRemovedOrReplacedIsTakenAgainWhenAskedOrBeforeASave) {
+    const fs::path lock = root_ / "Tessaly.dat.lock";
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool asked;  // by a later copy's knock; else by a save
+    } cases[] = {
+        {"removed, then a later copy asks", [&] { fs::remove(lock); }, true},
+        {"replaced, then a later copy asks",
+         [&] {
+             std::ofstream(root_ / "new.lock") << "";
+             fs::rename(root_ / "new.lock", lock);
+         },
+         true},
+        {"removed, then a save", [&] { fs::remove(lock); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        if (c.asked) {
+            FileLock later(lock);  // as a later copy finds it: free, then let go before asking
+            ASSERT_TRUE(later.TryTake());
+            later.Release();
+            const int asking = Connect();
+            Send(asking, "raise\n");
+            EXPECT_EQ(Reply(asking, 5000), "raised\n");
+        } else {
+            EXPECT_TRUE(holder_->KeepLock());
+        }
+        FileLock probe(lock);
+        EXPECT_FALSE(probe.TryTake()) << "the holder does not hold the file at the path";
+        EXPECT_TRUE(holder_->KeepLock());
+    }
+}
+
+// Another copy took the new lock file first: the holder does not come to the front for it, and
+// keeps no lock for the rest of its run, also once that copy has gone.
+TEST_F(HolderTest, ALockAnotherCopyTookFirstIsLostForGood) {
+    const fs::path lock = root_ / "Tessaly.dat.lock";
+    fs::remove(lock);
+    auto other = std::make_unique<FileLock>(lock);
+    ASSERT_TRUE(other->TryTake());
+    const int asking = Connect();
+    Send(asking, "raise\n");
+    EXPECT_EQ(Reply(asking, 5000), "closed");
+    EXPECT_FALSE(holder_->KeepLock());
+    other.reset();
+    EXPECT_FALSE(holder_->KeepLock());
+}
+
+// A listener removes only its own socket file: one that another copy put at the path meanwhile
+// stays, until that copy removes it, also on an ending that runs no destructors.
+TEST_F(HolderTest, OnlyTheListenersOwnSocketFileIsRemoved) {
+    auto taker = std::make_unique<LocalListener>(socket_.string());
+    ASSERT_GE(taker->Fd(), 0);
+    holder_.reset();
+    EXPECT_TRUE(fs::exists(fs::symlink_status(socket_))) << "the other copy's socket was removed";
+    RemoveListenerFilesNow();
+    EXPECT_FALSE(fs::exists(fs::symlink_status(socket_)));
+    taker.reset();
 }
 
 // Idle clients take a few places at a time and lose them after a second; a malformed request is

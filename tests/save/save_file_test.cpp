@@ -135,7 +135,13 @@ TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) 
          {"", ""},
          {{unwritable / "Tessaly.dat"}, std::nullopt, unwritable / "Tessaly.dat"}},
         {"writable, no home at all", Program(), {"", ""}, {{ProgramFile()}, ProgramFile()}},
+        {"not known: as unwritable, and never a fallback", "", Env(), {{UserFile()}, UserFile()}},
+        {"not a full path", "program", Env(), {{UserFile()}, UserFile()}},
     };
+    // Neither of the last two may probe, or make anything in, the working folder.
+    const fs::path working = fs::current_path();
+    fs::create_directory(root_ / "working");
+    fs::current_path(root_ / "working");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const SavePaths paths = ChooseSavePaths(c.program, c.env);
@@ -144,7 +150,9 @@ TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) 
             LockFileFor(paths),
             fs::path(c.expected.WriteTo.value_or(c.expected.ReadOrder.front())).concat(".lock"));
     }
+    fs::current_path(working);
     EXPECT_TRUE(Entries(Program()).empty()) << "the probe must not leave a file behind";
+    EXPECT_TRUE(Entries(root_ / "working").empty());
 }
 
 TEST_F(SaveFileTest, SaveGameReplacesTheFileAndRestoreGameReadsItBack) {
@@ -747,7 +755,7 @@ TEST_F(SaveFileTest, ASaveReplacesOnlyAPlainFileThroughLinksThePlayerMayFollow) 
         }
     };
     const uid_t nobody = Nobody().first;
-    const char* const special = "not a plain file (a FIFO, a device or a socket); left as it is";
+    const char* const special = "not a plain file: a FIFO, a device or a socket";
     const char* const busy = "another copy of the game is playing it";
     const struct {
         const char* name;
@@ -823,6 +831,94 @@ TEST_F(SaveFileTest, ASaveReplacesOnlyAPlainFileThroughLinksThePlayerMayFollow) 
             EXPECT_FALSE(fs::is_regular_file(fs::symlink_status(ProgramFile())));
         }
         fs::permissions(Program(), fs::perms(0755));
+    }
+}
+
+// The other folder's save is written only when its lock says no copy plays it, and a lock that
+// cannot be opened or taken says so, with the system's reason; the file this copy plays is
+// written no more once another copy has taken its lock, and is not removed either.
+TEST_F(SaveFileTest, TheOtherFoldersLockDecidesAndAFailureToOpenItSaysWhy) {
+    const fs::path userLock = fs::path(UserFile()).concat(".lock");
+    const struct {
+        const char* name;
+        std::function<void()> make;  // with the program folder's file a FIFO, unless lost
+        bool lockLost;               // another copy took the lock of the file this one plays
+        const char* savedTo;
+        std::vector<std::string> reasons;
+    } cases[] = {
+        {"no lock: no copy plays it",
+         [] {},
+         false,
+         "user",
+         {"not a plain file: a FIFO, a device or a socket"}},
+        {"another copy holds it",
+         [] {},
+         false,
+         "nowhere",
+         {"not a plain file: a FIFO, a device or a socket",
+          "another copy of the game is playing it"}},
+        {"its lock a link to itself",
+         [&] { fs::create_symlink(userLock.filename(), userLock); },
+         false,
+         "nowhere",
+         {"not a plain file: a FIFO, a device or a socket",
+          "its lock could not be opened or taken (Too many levels of symbolic links)"}},
+        {"its lock the player may not open",
+         [&] {
+             Write(userLock, "");
+             fs::permissions(userLock, fs::perms::none);
+         },
+         false,
+         "nowhere",
+         {"not a plain file: a FIFO, a device or a socket",
+          "its lock could not be opened or taken (Permission denied)"}},
+        {"the lock of the file this copy plays taken by another copy",
+         [] {},
+         true,
+         "user",
+         {"another copy of the game is playing it"}},
+    };
+    fs::permissions(root_, fs::perms::all & ~(fs::perms::group_write | fs::perms::others_write));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Program());
+        fs::remove_all(State());
+        fs::create_directories(Program());
+        fs::create_directories(UserFile().parent_path());
+        if (c.lockLost) {
+            Write(ProgramFile(), FileOf(Game(1)));
+        } else {
+            ASSERT_EQ(::mkfifo(ProgramFile().c_str(), 0600), 0);
+        }
+        c.make();
+        GiveToChild(Program());
+        GiveToChild(UserFile().parent_path());
+        std::optional<OtherCopy> other;
+        if (std::string(c.name) == "another copy holds it") {
+            other.emplace(UserFile());
+            fs::permissions(userLock, fs::perms(0644));  // the player may open it to ask
+        }
+        const std::string report = RunInChild([&] {
+            SavePaths paths = ChooseSavePaths(Program(), Env());
+            paths.HoldsLock = !c.lockLost;
+            Random random(5);
+            const SaveOutcome outcome = SaveGame(Game(2), random, paths);
+            const std::string where = outcome.SavedTo == ProgramFile() ? "program"
+                                      : outcome.SavedTo == UserFile()  ? "user"
+                                                                       : "nowhere";
+            return where + "\n" + outcome.Reason;
+        });
+        std::vector<std::string> lines = LinesOf(report);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.savedTo) << report;
+        std::vector<std::string> expected;
+        const fs::path tried[] = {ProgramFile(), UserFile()};
+        for (size_t i = 0; i < c.reasons.size(); ++i)
+            expected.push_back(tried[i].string() + ": " + c.reasons[i]);
+        EXPECT_EQ(std::vector<std::string>(lines.begin() + 1, lines.end()), expected);
+        if (c.lockLost) {
+            EXPECT_EQ(ParseSavedGame(Read(ProgramFile())), Game(1)) << "the other copy's game";
+        }
     }
 }
 

@@ -130,7 +130,9 @@ case_fifo_in_the_saves_place() {
     mkfifo "$saved"
     play_once
     [[ -p $saved ]] || fail "the FIFO was replaced"
-    said "not a plain file"
+    said "$saved could not be opened (not a plain file: a FIFO, a device or a socket); it is left as it is"
+    [[ $(grep -o 'left as it is' "$work/stderr" | wc -l) == 1 ]] ||
+        fail "said more than once that it is left as it is: $(cat "$work/stderr")"
     [[ $(width_of "$state/Tessaly.dat") == 2 ]] || fail "the game was not saved in the state folder"
 }
 
@@ -197,7 +199,37 @@ case_another_users_link_in_a_shared_folder() {
         fail "the player's game was not saved in their state folder"
 }
 
-cases='copy_dated_ahead
+# The game in a folder whose name is no valid UTF-8, started from another working folder: its
+# game is restored and saved beside it as anywhere else. The same folder made unwritable (a player
+# of their own, the folder root's) works as any unwritable one, the game kept in the state folder.
+# Neither run makes anything in the working folder.
+case_a_program_folder_named_in_no_utf8() {
+    local folder=$work/g$'\377'ame
+    mkdir -p "$folder" "$work/cwd"
+    cp "$work/game/tessaly" "$folder/"
+    game_folder=$folder game_cwd=$work/cwd play_once
+    game_folder=$folder game_cwd=$work/cwd play_once
+    [[ $(width_of "$folder/Tessaly.dat") == 3 ]] ||
+        fail "the game was not restored and saved beside the program: $(ls -A "$folder" | tr '\n' ' ')"
+    [[ $(LC_ALL=C ls -A "$folder") == $'Tessaly.dat\nTessaly.dat.lock\ntessaly' ]] ||
+        fail "beside the save: $(ls -A "$folder" | tr '\n' ' ')"
+    [[ ! -e $state ]] || fail "files in the state folder"
+    if needs_root; then
+        as_user 64300
+        chown 64300:64300 "$work/cwd"
+        rm -f "$folder"/Tessaly.dat*
+        game_folder=$folder game_cwd=$work/cwd play_once "${as[@]}"
+        [[ $(width_of "$user_state/Tessaly.dat") == 2 ]] ||
+            fail "the game of an unwritable folder was not saved in the state folder: $(cat "$work/stderr")"
+        [[ $(LC_ALL=C ls -A "$folder") == tessaly ]] ||
+            fail "files beside the unwritable program: $(ls -A "$folder" | tr '\n' ' ')"
+    fi
+    [[ -z $(ls -A "$work/cwd") ]] || fail "made in the working folder: $(ls -A "$work/cwd" | tr '\n' ' ')"
+    rm -rf "$folder" "$work/cwd"
+}
+
+cases='a_program_folder_named_in_no_utf8
+copy_dated_ahead
 every_tile_removed
 every_tile_zero
 fifo_in_the_saves_place

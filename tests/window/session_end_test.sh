@@ -3,7 +3,8 @@
 # SIGINT, SIGQUIT, its X server killed, its window destroyed by another client. Each time the
 # game has just been moved on the screen, has moved a tile into the play area and is holding
 # another: Tessaly.dat must hold the move with the held tile back in its cell and the window's
-# new place, no temporary file may be left, a signal must end the game with that signal's status
+# new place, no temporary file nor the socket later copies ask on (in the runtime folder, or in
+# /tmp/tessaly-UID without one) may be left, a signal must end the game with that signal's status
 # (and SIGQUIT with no core, where one could be written), and the game must not linger without
 # its window. A signal that was ignored when the game started (as nohup does) stays ignored: the
 # game plays on, and Escape ends it.
@@ -55,6 +56,8 @@ game_ended "$app"
 [[ $status == 0 ]] || { echo "the game exited with status $status"; exit 1; }
 app=''
 [[ -f $saved ]] || { echo "Escape saved no game"; exit 1; }
+# Every case starts from it: each fills one cell of the 3 x 3 area, which has too few for all.
+cp "$saved" "$work/first.dat"
 
 # Where a core could be written, one is: the same setting, a program that does not handle
 # SIGQUIT. Otherwise the game's "no core" below would prove nothing.
@@ -64,19 +67,32 @@ app=''
     { echo "no core where one could be written: $(sed -n 2p "$work/control")"; exit 1; }
 rm -f "$work"/game/core*
 
-# ending | the signal the game starts with ignored, and how | how it ends once the signal is sent
+# ending | the signal the game starts with ignored ("-" for none), and what else comes before the
+# game | how it ends once the signal is sent. With the runtime folder unset, the socket later
+# copies ask on is in /tmp/tessaly-UID.
 cases='SIGTERM||the signal
 SIGHUP||the signal
 SIGINT||the signal
 SIGQUIT||the signal
+SIGTERM-runtime-folder-unset|- env -u XDG_RUNTIME_DIR|the signal
 x-server-killed||its display gone
 window-destroyed||its window gone
 SIGHUP-under-nohup|HUP nohup|Escape
 SIGINT-ignored-from-the-start|INT env --ignore-signal=INT|Escape'
+# The socket of this game's lock, in the runtime folder or in /tmp: made at the start, and gone
+# once the game has ended, however it ended.
+hash=$(printf '%s' "$(realpath -m "$work/game/Tessaly.dat.lock")" | sha256sum | cut -c 1-20)
+sockets=("$XDG_RUNTIME_DIR/tessaly-$hash" "/tmp/tessaly-$(id -u)/$hash")
+socket_left() {
+    local socket
+    for socket in "${sockets[@]}"; do [[ -e $socket ]] && echo "$socket"; done
+    return 0
+}
 place=0
 while IFS='|' read -r -u 9 ending ignoring _; do
     read -r ignored wrapper <<<"$ignoring"
     before=$work/before.dat
+    cp "$work/first.dat" "$saved"
     cp "$saved" "$before"
     # From the file: the first two tiles outside the play area and its first empty cell. The
     # area's bounds follow from the width and height list positions, the line's last two fields.
@@ -106,6 +122,7 @@ while IFS='|' read -r -u 9 ending ignoring _; do
     dumpable_with_default "$defaults"
     read -ra before_game <<<"${wrapper:-}"
     start_game "${before_game[@]}" "${dumpable[@]}"
+    [[ -n $(socket_left) ]] || fail "the game listens on no socket at ${sockets[*]}"
     # Each case puts the window somewhere else: the save must keep where it was last moved.
     place=$((place + 1))
     wx=$((40 * place)) wy=$((20 * place))
@@ -135,10 +152,11 @@ while IFS='|' read -r -u 9 ending ignoring _; do
             xdotool windowfocus --sync "$win" key Escape
             ;;
         SIG*)
-            kill -s "${ending#SIG}" "$app"
-            expected=$((128 + $(kill -l "${ending#SIG}")))
+            signal=${ending%%-*}
+            kill -s "${signal#SIG}" "$app"
+            expected=$((128 + $(kill -l "${signal#SIG}")))
             ;;
-        x-server-killed)
+        x-server-killed*)
             stop_xvfb
             expected=1
             ;;
@@ -162,6 +180,7 @@ while IFS='|' read -r -u 9 ending ignoring _; do
     [[ $(saved_line "$saved" 1 | cut -d, -f 1-2) == "$((15 * wx)),$((15 * wy))" ]] ||
         fail "saved at $(saved_line "$saved" 1 | cut -d, -f 1-2), not where it was moved: $((15 * wx)),$((15 * wy))"
     [[ -z $(leftovers "$work/game") ]] || fail "left behind: $(leftovers "$work/game")"
+    [[ -z $(socket_left) ]] || fail "its socket is left: $(socket_left)"
     if compgen -G "$work/game/core*" >/dev/null; then
         fail "a core file was left"
         rm -f "$work"/game/core*

@@ -78,6 +78,72 @@ next=$started
 close_copy "$next" "$window"
 echo "after a copy killed with SIGKILL the next one started and saved"
 
+# The lock file removed, or replaced by an empty file, while a copy plays: a second start still
+# brings that copy to the front and leaves, the copy holds the lock file now at the path, and its
+# game is saved there. Removed before a save: the save takes it again.
+lock=$work/game/Tessaly.dat.lock
+held_by_a_copy() { ! flock -n "$lock" true; }
+while read -r -u 9 change; do
+    start_copy
+    holder=$started holder_window=$window
+    xdotool windowactivate --sync "$holder_window" key alt+w Home Down Down  # width "4"
+    case $change in
+        removed) rm "$lock" ;;
+        replaced) : >"$work/new.lock"; mv "$work/new.lock" "$lock" ;;
+        removed-before-the-save) rm "$lock" ;;
+    esac
+    if [[ $change != *-before-the-save ]]; then
+        second_copy
+        echo "lock $change: the second copy ended with status $status after $ms ms"
+        [[ $status == 0 ]] || fail "lock $change: the second copy exited with status $status"
+        (( ms < 2000 )) || fail "lock $change: the second copy took $ms ms"
+        [[ $(visible_windows) == 1 ]] || fail "lock $change: $(visible_windows) windows"
+        [[ $(xdotool getactivewindow) == "$holder_window" ]] ||
+            fail "lock $change: the running copy did not come to the front"
+        held_by_a_copy || fail "lock $change: nobody holds the lock file at the path"
+    fi
+    close_copy "$holder" "$holder_window"
+    [[ $(saved_line "$saved" 1 | cut -d, -f5) == 2 ]] ||
+        fail "lock $change: the copy's game is not saved: $(saved_line "$saved" 1)"
+    [[ -f $lock ]] || fail "lock $change: no lock file after the save"
+    [[ -z $(ls -A "$work/state" 2>/dev/null) ]] || fail "lock $change: files in the state folder"
+    echo "lock $change: the running copy kept its game and its lock"
+done 9<<<'removed
+replaced
+removed-before-the-save'
+
+# The lock file removed while the copy is stopped, so that a second copy takes the new one
+# first and plays: the first copy, going on, finds its lock taken when it reads the second's
+# request to come to the front, and saves to the state folder, saying so, also once the second
+# copy has ended; the second copy's game is saved where it plays.
+cp "$saved" "$work/kept.dat"
+start_copy
+first=$started first_window=$window
+xdotool windowactivate --sync "$first_window" key alt+w Home Down Down Down  # width "5"
+: >"$work/stderr"
+kill -STOP "$first"
+rm "$lock"
+start_copy
+second=$started second_window=$window
+kill -CONT "$first"
+poll 10 grep -q "another copy took it" "$work/stderr" ||
+    fail "the first copy did not find its lock taken: $(cat "$work/stderr")"
+xdotool windowactivate --sync "$second_window" key alt+w Home Down  # width "3"
+close_copy "$second" "$second_window"
+close_copy "$first" "$first_window"
+[[ $(saved_line "$saved" 1 | cut -d, -f5) == 1 ]] ||
+    fail "the second copy's game was overwritten: $(saved_line "$saved" 1)"
+state_save=$work/state/tessaly/Tessaly.dat
+[[ -f $state_save && $(saved_line "$state_save" 1 | cut -d, -f5) == 3 ]] ||
+    fail "the first copy's game is not in the state folder: $(ls -R "$work/state") $(cat "$work/stderr")"
+grep -q "another copy took it" "$work/stderr" &&
+    grep -q "$saved: another copy of the game is playing it; saved to $state_save instead" "$work/stderr" ||
+    fail "stderr does not say where the first copy's game went: $(cat "$work/stderr")"
+# The cases below start from the game before this one.
+rm -rf "$work/state/tessaly"
+cp "$work/kept.dat" "$saved"
+echo "lock taken by another copy first: each copy's game kept, the first saved elsewhere"
+
 # Runs a later copy in the foreground beside $1, the holder, whose game is in $saved: it must exit
 # 0 without touching the saved game, saying on stderr that the holder did not answer. $2 names
 # the case; the environment of the copy comes after.

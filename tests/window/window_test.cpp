@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMessageBox>
@@ -541,21 +542,31 @@ TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
     EXPECT_EQ(game->Num, playing.Num);
 }
 
-// Answers the box that a failed save shows, while it is shown.
+// Answers the box that a failed save shows, once it is shown; the answer comes from the event
+// loop, as the player's would.
 class FailedSaveBox {
   public:
-    // `answer` runs on each box and returns the button to click.
+    // `answer` runs on each box and returns the button to click; NoButton leaves it open.
     explicit FailedSaveBox(std::function<QMessageBox::StandardButton(QMessageBox&)> answer)
         : answer_(std::move(answer)) {
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box || box == answered_) return;
+            if (!box || box == answered_ || !box->isVisible()) return;
             answered_ = box;
             ++shown;
-            QTest::mouseClick(box->button(answer_(*box)), Qt::LeftButton);
+            const QMessageBox::StandardButton button = answer_(*box);
+            if (button != QMessageBox::NoButton) {
+                QTest::mouseClick(box->button(button), Qt::LeftButton);
+            }
         });
         timer_.start();
+    }
+
+    // Whether the box is open now.
+    static bool Open() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        return box && box->isVisible();
     }
 
     int shown = 0;
@@ -575,10 +586,20 @@ class FailedSaveTest : public SavedGameTest {
         ::setenv("XDG_STATE_HOME", (folder / "plain" / "state").c_str(), 1);
     }
     void BreakBothFolders() { std::filesystem::create_directory(folder / "Tessaly.dat"); }
+    void MendTheProgramFolder() { std::filesystem::remove(folder / "Tessaly.dat"); }
     std::string Reason() const {
         return (folder / "Tessaly.dat").string() + ": Is a directory\n\n" +
                (folder / "plain" / "state" / "tessaly" / "Tessaly.dat").string() +
                ": Not a directory";
+    }
+    // The width list's position in the saved game; -1 when none was saved.
+    int SavedWidth() const {
+        const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
+        const auto game = saved ? ParseSavedGame(*saved) : std::nullopt;
+        return game ? game->Lists.Width : -1;
+    }
+    static bool Closes(MainWindow& window) {
+        return QTest::qWaitFor([&] { return !window.isVisible(); }, 5000);
     }
 };
 
@@ -586,22 +607,18 @@ TEST_F(FailedSaveTest, RetryAfterTheFolderIsMendedSavesTheGame) {
     auto window = Run();
     Find<QComboBox>(*window, "widthList")->setCurrentIndex(4);
     BreakBothFolders();
-    bool visibleWhileAsked = false;
     FailedSaveBox box([&](QMessageBox& shown) {
-        visibleWhileAsked = window->isVisible();
         EXPECT_EQ(shown.text(), "The game could not be saved.");
         EXPECT_THAT(shown.informativeText().toStdString(), ::testing::StartsWith(Reason()));
         EXPECT_TRUE(shown.button(QMessageBox::Discard));
-        std::filesystem::remove(folder / "Tessaly.dat");
+        EXPECT_TRUE(window->isVisible());
+        MendTheProgramFolder();
         return QMessageBox::Retry;
     });
-    window->close();
+    EXPECT_FALSE(window->close()) << "the window waits for the answer";
+    ASSERT_TRUE(Closes(*window));
     EXPECT_EQ(box.shown, 1);
-    EXPECT_TRUE(visibleWhileAsked);
-    EXPECT_FALSE(window->isVisible());
-    const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
-    ASSERT_TRUE(saved.has_value());
-    EXPECT_EQ(ParseSavedGame(*saved)->Lists.Width, 4);
+    EXPECT_EQ(SavedWidth(), 4);
 }
 
 TEST_F(FailedSaveTest, DiscardClosesWithoutSavingAndRetryAsksAgain) {
@@ -610,33 +627,89 @@ TEST_F(FailedSaveTest, DiscardClosesWithoutSavingAndRetryAsksAgain) {
     FailedSaveBox box(
         [&](QMessageBox&) { return box.shown < 3 ? QMessageBox::Retry : QMessageBox::Discard; });
     window->close();
+    ASSERT_TRUE(Closes(*window));
     EXPECT_EQ(box.shown, 3);
-    EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(std::filesystem::is_directory(folder / "Tessaly.dat"));
 }
 
-// A signal or the window destroyed from outside while the box is open ends the session from
-// inside the box's event loop: the game is tried once more, and the box's answer, when it comes
-// back, changes nothing.
+// While the box is open, the window's close, asked again in any way, waits for the answer: the
+// game it asks about is never dropped by a close.
+TEST_F(FailedSaveTest, AnotherCloseWithTheQuestionOpenWaitsForTheAnswer) {
+    auto window = Run();
+    Find<QComboBox>(*window, "widthList")->setCurrentIndex(5);
+    BreakBothFolders();
+    FailedSaveBox box([](QMessageBox&) { return QMessageBox::NoButton; });
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.shown == 1; }));
+    MendTheProgramFolder();
+    EXPECT_FALSE(window->close());
+    QCloseEvent fromTheWindowManager;
+    QApplication::sendEvent(window.get(), &fromTheWindowManager);
+    EXPECT_FALSE(fromTheWindowManager.isAccepted());
+    QTest::qWait(50);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(FailedSaveBox::Open());
+    EXPECT_EQ(SavedWidth(), -1);
+    // The answer settles it.
+    QTest::mouseClick(
+        qobject_cast<QMessageBox*>(QApplication::activeModalWidget())->button(QMessageBox::Retry),
+        Qt::LeftButton);
+    ASSERT_TRUE(Closes(*window));
+    EXPECT_EQ(SavedWidth(), 5);
+}
+
+// The desktop session asks for its data while the box is open: the answer is whether the game
+// got saved; once it is, the box goes and the window closes, as after a Retry that saved.
+TEST_F(FailedSaveTest, TheSessionsRequestToSaveWithTheQuestionOpenIsAnsweredTruly) {
+    auto window = Run();
+    Find<QComboBox>(*window, "widthList")->setCurrentIndex(2);
+    BreakBothFolders();
+    FailedSaveBox box([](QMessageBox&) { return QMessageBox::NoButton; });
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.shown == 1; }));
+    EXPECT_FALSE(window->SaveCopy()) << "still refused";
+    EXPECT_TRUE(FailedSaveBox::Open());
+    MendTheProgramFolder();
+    EXPECT_TRUE(window->SaveCopy());
+    EXPECT_EQ(SavedWidth(), 2);
+    ASSERT_TRUE(Closes(*window));
+    EXPECT_FALSE(FailedSaveBox::Open());
+}
+
+// A signal, the window destroyed from outside, the display lost or the session's Die while the
+// box is open ends the session: the game is tried once more, and the box's answer, should it
+// still come, changes nothing.
 TEST_F(FailedSaveTest, ASessionEndWithTheQuestionOpenTriesTheSaveOnceMore) {
-    for (const bool mended : {true, false}) {
-        SCOPED_TRACE(mended ? "the folder mended meanwhile" : "still broken");
+    const struct {
+        const char* name;
+        bool mended;
+        std::function<void(MainWindow&)> end;
+    } cases[] = {
+        {"a signal, mended meanwhile", true,
+         [](MainWindow& w) { w.Unload(SaveFailureReport::ToStderr); }},
+        {"a signal, still broken", false,
+         [](MainWindow& w) { w.Unload(SaveFailureReport::ToStderr); }},
+        {"the display lost", true, [](MainWindow& w) { w.SaveBeforeExit(); }},
+        {"the session's Die", true, [](MainWindow& w) { w.Quitting(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         std::filesystem::remove_all(folder / "Tessaly.dat");
         auto window = Run();
         Find<QComboBox>(*window, "widthList")->setCurrentIndex(3);
         BreakBothFolders();
-        FailedSaveBox box([&](QMessageBox&) {
-            if (mended) std::filesystem::remove(folder / "Tessaly.dat");
-            window->Unload(SaveFailureReport::ToStderr);
-            return QMessageBox::Discard;
-        });
+        FailedSaveBox box([](QMessageBox&) { return QMessageBox::NoButton; });
         window->close();
-        EXPECT_EQ(box.shown, 1);
-        const auto saved = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
-        EXPECT_EQ(saved.has_value(), mended);
-        if (saved) {
-            EXPECT_EQ(ParseSavedGame(*saved)->Lists.Width, 3);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return box.shown == 1; }));
+        if (c.mended) MendTheProgramFolder();
+        c.end(*window);
+        EXPECT_EQ(SavedWidth(), c.mended ? 3 : -1);
+        // Whatever the box then says, the session has settled the game: the window may close.
+        if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(open->button(QMessageBox::Discard), Qt::LeftButton);
         }
+        EXPECT_TRUE(window->close());
+        EXPECT_EQ(SavedWidth(), c.mended ? 3 : -1);
     }
 }
 

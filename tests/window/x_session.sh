@@ -109,11 +109,17 @@ stop_openbox() {
 # before the game on its command line, each exec'ing the next (env, nohup, prlimit). Waits until
 # its window is mapped and shows the board; sets app (the game's pid) and win (its window). What
 # goes wrong here is said on stdout: stderr is the game's, which the caller may send to a file.
+# A copy elsewhere is started when game_folder names its folder, and from another working folder
+# when game_cwd names one.
 start_game() {
     "$tools/x-input" reset 2>&1 || return 1
     games=$((${games:-0} + 1))
     report=$work/exit.$games
-    (cd "$work/game" && exec "$tools/report-exit" "$report" "$@" ./tessaly) &
+    local folder=${game_folder:-$work/game}
+    local cwd=${game_cwd:-$folder}
+    local program=./tessaly
+    [[ $cwd == "$folder" ]] || program=$folder/tessaly
+    (cd "$cwd" && exec "$tools/report-exit" "$report" "$@" "$program") &
     local launcher=$!
     poll 10 test -s "$report" || { echo "the game did not start"; return 1; }
     app=$(head -n 1 "$report")
@@ -182,6 +188,51 @@ saved_line() {
 # Kind or Num (grid $2: 0 or 1) of cell ($3, $4) in the saved file $1.
 saved_cell() {
     saved_line "$1" $((2 + 14 * $2 + $4)) | cut -d, -f $(($3 + 1))
+}
+
+# From saved file $1, a move to make: the first tile outside the play area (its cell in mx and my,
+# its number in moved) and the play area's first empty cell (hx, hy). False when there is none.
+# The area's bounds follow from the width and height list positions, line 1's last two fields.
+plan_tile_move() {
+    local wp hp x y kind
+    IFS=, read -r _ _ _ _ wp hp <<<"$(saved_line "$1" 1)"
+    local x1=$(((12 - wp) / 2)) y1=$(((12 - hp) / 2))
+    local x2=$((x1 + wp + 1)) y2=$((y1 + hp + 1))
+    mx='' hx=''
+    for y in $(seq 0 13); do
+        for x in $(seq 0 13); do
+            kind=$(saved_cell "$1" 0 "$x" "$y")
+            if [[ $kind == 5 && -z $mx ]] && ((x < x1 || x > x2 || y < y1 || y > y2)); then
+                mx=$x my=$y
+            fi
+            if [[ $kind == 1 && -z $hx ]]; then hx=$x hy=$y; fi
+        done
+    done
+    [[ -n $mx && -n $hx ]] || return 1
+    moved=$(saved_cell "$1" 1 "$mx" "$my")
+}
+
+# Makes the move of plan_tile_move in window $1 with the mouse and waits until the tile shows in
+# its new cell; false if it never does. Cells are in the window's coordinates: inside the board's
+# 2-pixel border, under the 48-pixel settings row.
+move_tile() {
+    xdotool mousemove --window "$1" $((2 + 32 * mx + 16)) $((50 + 32 * my + 16)) mousedown 1 \
+        mousemove --window "$1" $((2 + 32 * hx + 16)) $((50 + 32 * hy + 16)) mouseup 1
+    board_shows_tile "$1" $((32 * hx)) $((32 * hy)) "$moved"
+}
+
+# Whether saved file $1 holds the move of plan_tile_move.
+holds_the_move() {
+    [[ -f $1 && $(saved_cell "$1" 0 "$hx" "$hy") == 5 && $(saved_cell "$1" 1 "$hx" "$hy") == "$moved" &&
+        $(saved_cell "$1" 0 "$mx" "$my") == 0 ]]
+}
+
+# The question "The game could not be saved." of game $1 (a second window of the game's whose
+# main window is $2), in box; false while there is none.
+save_question() {
+    box=$(xdotool search --all --onlyvisible --pid "$1" --name '^Tessaly$' 2>/dev/null |
+        grep -vx "$2" | head -n 1 || true)
+    [[ -n $box ]]
 }
 
 # Files that saving left behind in folder $1 (temporary files); none when there is no folder.
