@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/session_end.h"
@@ -8,18 +10,11 @@
 #include "save/save_file.h"
 #include "window/main_window.h"
 
-int main(int argc, char* argv[]) {
-    // --help, --version and a bad command line are answered before any display is needed.
-    if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
-    tessaly::IgnoreFileSizeLimitSignal();
-    // Qt's own event loop rather than GLib's: the game adds no GLib sources, and each pointer
-    // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
-    // it starts. A value the player set stands.
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessaly"));
-    // Lets the desktop match the window to its menu entry and icon.
-    QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
+namespace {
+
+// The game once Qt is up, to the end of its event loop: by the time this returns, everything it
+// made is gone, the game saved and the save file's lock let go.
+int Play() {
     const std::filesystem::path programFolder(QCoreApplication::applicationDirPath().toStdString());
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
@@ -34,4 +29,29 @@ int main(int argc, char* argv[]) {
     if (const std::optional<QPoint> place = window.RestoredPlace())
         tessaly::PlaceFrameAt(window, *place);
     return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // --help, --version and a bad command line are answered before any display is needed.
+    if (const std::optional<int> status = tessaly::HandleCommandLine(argc, argv)) return *status;
+    tessaly::IgnoreFileSizeLimitSignal();
+    // Qt's own event loop rather than GLib's: the game adds no GLib sources, and each pointer
+    // motion then costs the main thread a tenth fewer instructions. Read by QCoreApplication as
+    // it starts. A value the player set stands.
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tessaly"));
+    // Lets the desktop match the window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
+    const int status = Play();
+    // Qt 6.4's Wayland platform can hang for good as it closes its connection, its event thread
+    // left waiting on a read the main thread never finishes. Play has saved the game and let its
+    // lock go: a process on Wayland ends there, without taking Qt down.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
 # The built game as a native Wayland client, with no X server anywhere: sway's headless back end
-# at output scale 2 is the compositor, wtype's virtual keyboard types, grim takes the pictures.
-# The first run must draw its board from the 2 x drawing; the second, from a saved place that no
-# pixel round trip would keep, plays a move with the keys and closes with Escape: the move is
-# saved, and the place as it was, since a Wayland client cannot place its window. sway refuses
-# to run as root, so under root the whole session runs as an unprivileged user (setpriv).
+# at output scale 2 is the compositor, wtype's virtual keyboard types, wayvnc's virtual pointer
+# (driven over its Unix socket by rfb_pointer.py) is the mouse, grim takes the pictures. The
+# first run must draw its board from the 2 x drawing; the second, from a saved place that no
+# pixel round trip would keep, plays a move with the keys and one with the mouse and closes with
+# Escape: both moves are saved, and the place as it was, since a Wayland client cannot place its
+# window. sway refuses to run as root, so under root the session runs as an unprivileged user
+# (setpriv).
 set -euo pipefail
 game=$1
 tools=${TESSALY_TEST_TOOLS:-}
 [[ -x $tools/screen-check ]] || { echo "missing: $tools/screen-check (set TESSALY_TEST_TOOLS)"; exit 1; }
-for tool in sway swaymsg wtype grim python3; do
+for tool in sway swaymsg wtype wayvnc grim python3; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
 
 work=$(mktemp -d /tmp/tessaly-wayland.XXXXXX)
-sway_pid='' holder='' app=''
+sway_pid='' holder='' vnc='' app=''
 cleanup() {
     local pid
-    for pid in "$app" "$holder" "$sway_pid"; do
+    for pid in "$app" "$vnc" "$holder" "$sway_pid"; do
         if [[ -n $pid ]]; then
             kill "$pid" 2>/dev/null || true
             wait "$pid" 2>/dev/null || true
@@ -59,12 +61,14 @@ as+=(env -u DISPLAY -u XAUTHORITY -u WAYLAND_DISPLAY -u SWAYSOCK HOME="$work/hom
     XDG_RUNTIME_DIR="$work/runtime" XDG_STATE_HOME="$work/home/state"
     XDG_CONFIG_HOME="$work/home/config" DBUS_SESSION_BUS_ADDRESS="unix:path=$work/no-bus")
 
-# The compositor: one headless output of 1920 x 1200 pixels at scale 2, no borders, no XWayland.
+# The compositor: one headless output of 1920 x 1200 pixels at scale 2, no borders, no XWayland,
+# and the focus where it was put, whatever the pointer crosses.
 cat >"$work/sway.config" <<'EOF'
 output HEADLESS-1 resolution 1920x1200 scale 2
 default_border none
 default_floating_border none
 xwayland disable
+focus_follows_mouse no
 EOF
 "${as[@]}" WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     sway --config "$work/sway.config" >"$work/sway.log" 2>&1 &
@@ -88,6 +92,15 @@ holder=$!
 seat_has_keyboard() { "${as[@]}" swaymsg -t get_seats | grep -q '"type": "keyboard"'; }
 poll 20 seat_has_keyboard || fail "the seat got no virtual keyboard"
 
+# The mouse: wayvnc's virtual pointer, taking its moves and clicks on a Unix socket.
+"${as[@]}" wayvnc --unix-socket --output=HEADLESS-1 "$work/runtime/vnc.sock" \
+    >"$work/wayvnc.log" 2>&1 &
+vnc=$!
+seat_has_pointer() {
+    [[ -S $work/runtime/vnc.sock ]] && "${as[@]}" swaymsg -t get_seats | grep -q '"type": "pointer"'
+}
+poll 20 seat_has_pointer || fail "wayvnc gave the seat no virtual pointer: $(cat "$work/wayvnc.log")"
+
 # The game's window in sway's tree, "x y" of its inside in the output's logical pixels, once it
 # is mapped, focused and its inside 452 x 500.
 window_place() {
@@ -104,6 +117,18 @@ for node in walk(json.load(sys.stdin)):
                 (inside["width"], inside["height"]) == (452, 500):
             print(rect["x"] + inside["x"], rect["y"] + inside["y"])
 ' "$app"
+}
+
+# What has the focus in sway's tree, for a failure's report.
+focused_window() {
+    "${as[@]}" swaymsg -t get_tree | python3 -c '
+import json, sys
+def walk(node):
+    yield node
+    for child in node.get("nodes", []) + node.get("floating_nodes", []):
+        yield from walk(child)
+print([(n.get("type"), n.get("name"), n.get("app_id")) for n in walk(json.load(sys.stdin))
+       if n.get("focused")])'
 }
 
 # The window's inside as grim takes it, at the output's scale, in $work/shots/inside.ppm.
@@ -130,6 +155,19 @@ start_game() {
     read -r left top <<<"$(window_place)"
 }
 
+# The pointer's steps ("press X Y" and so on, X and Y the centre of cell (X, Y) of the board),
+# in the output's pixels, twice the window's.
+pointer() {
+    local args=() what x y
+    while (($# >= 3)); do
+        what=$1 x=$((2 * (left + 2 + 32 * $2 + 16))) y=$((2 * (top + 50 + 32 * $3 + 16)))
+        args+=("$what,$x,$y")
+        shift 3
+    done
+    "${as[@]}" python3 "$(dirname "${BASH_SOURCE[0]}")/rfb_pointer.py" "$work/runtime/vnc.sock" \
+        "${args[@]}" "$@" || fail "could not drive the pointer"
+}
+
 keys() {
     local args=() key
     for key in "$@"; do args+=(-k "$key"); done
@@ -139,7 +177,7 @@ keys() {
 close_game() {
     keys Escape
     is_gone() { ! kill -0 "$app" 2>/dev/null; }
-    poll 20 is_gone || fail "Escape did not close the game"
+    poll 30 is_gone || fail "Escape did not close the game; sway's focus: $(focused_window)"
     local status=0
     wait "$app" || status=$?
     app=''
@@ -166,16 +204,19 @@ width=$(($(saved_line 1 | cut -d, -f5) + 2))
 height=$(($(saved_line 1 | cut -d, -f6) + 2))
 x1=$(((12 - width) / 2 + 1)) y1=$(((12 - height) / 2 + 1))
 [[ $(saved_cell 0 "$x1" "$y1") == 1 ]] || fail "($x1, $y1) is no empty play-area cell"
-first_tile() {
+# "X Y N" of each tile on the board, row by row.
+tiles() {
     local x y
     for ((y = 0; y < 14; y++)); do
         for ((x = 0; x < 14; x++)); do
-            [[ $(saved_cell 0 "$x" "$y") == 5 ]] && { echo "$x $y $(saved_cell 1 "$x" "$y")"; return; }
+            [[ $(saved_cell 0 "$x" "$y") == 5 ]] && echo "$x $y $(saved_cell 1 "$x" "$y")"
         done
     done
 }
-read -r tx ty number <<<"$(first_tile)"
-[[ -n $number ]] || fail "the saved game has no tile to move"
+mapfile -t dealt < <(tiles)
+((${#dealt[@]} >= 2)) || fail "the saved game has fewer than two tiles to move"
+read -r tx ty number <<<"${dealt[0]}"
+read -r mx my mouse_number <<<"${dealt[1]}"
 
 # Steps of the cursor from cell ($1, $2) to ($3, $4).
 steps() {
@@ -192,11 +233,21 @@ mapfile -t there < <(steps "$x1" "$y1" "$tx" "$ty")
 mapfile -t back < <(steps "$tx" "$ty" "$x1" "$y1")
 keys Right "${there[@]}" space "${back[@]}" space Tab
 wait_board "$x1" "$y1" "$number"
+
+# The mouse: press on the second tile, drag it by way of the clue above the area into the cell
+# right of the first, release, and take the pointer off the window so that no tooltip shows.
+pointer move "$mx" "$my" press "$mx" "$my" move "$x1" $((y1 - 1)) move $((x1 + 1)) "$y1" \
+    release $((x1 + 1)) "$y1" move,0,0
+wait_board $((x1 + 1)) "$y1" "$mouse_number"
 close_game
 
 [[ $(saved_cell 0 "$x1" "$y1"),$(saved_cell 1 "$x1" "$y1") == 5,$number ]] ||
     fail "the saved game lacks tile $number on ($x1, $y1)"
 [[ $(saved_cell 0 "$tx" "$ty") == 0 ]] || fail "the saved game still has a tile on ($tx, $ty)"
 echo "tile $number moved from ($tx, $ty) to ($x1, $y1) with the keys, and saved"
+[[ $(saved_cell 0 $((x1 + 1)) "$y1"),$(saved_cell 1 $((x1 + 1)) "$y1") == 5,$mouse_number ]] ||
+    fail "the saved game lacks tile $mouse_number on ($((x1 + 1)), $y1)"
+[[ $(saved_cell 0 "$mx" "$my") == 0 ]] || fail "the saved game still has a tile on ($mx, $my)"
+echo "tile $mouse_number dragged from ($mx, $my) to ($((x1 + 1)), $y1) with the mouse, and saved"
 [[ $(saved_line 1) == 1234,567,* ]] || fail "the saved place became $(saved_line 1)"
 echo "the saved place 1234,567 came through the Wayland run unchanged"
