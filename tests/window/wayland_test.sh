@@ -11,7 +11,8 @@ set -euo pipefail
 game=$1
 tools=${TESSALY_TEST_TOOLS:-}
 [[ -x $tools/screen-check ]] || { echo "missing: $tools/screen-check (set TESSALY_TEST_TOOLS)"; exit 1; }
-for tool in sway swaymsg wtype wayvnc grim python3; do
+python=/usr/bin/python3  # Debian's, which every user may run; not whatever python3 comes first
+for tool in sway swaymsg wtype wayvnc grim "$python"; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
 
@@ -48,7 +49,9 @@ poll() {
 # owner of $work. No X display, no session bus.
 mkdir -p "$work/home" "$work/runtime" "$work/game" "$work/shots"
 chmod 0700 "$work/runtime"
+# Copies, which the player may read wherever the build tree lies.
 cp "$game" "$work/game/tessaly"
+cp "$(dirname "${BASH_SOURCE[0]}")/rfb_pointer.py" "$work/rfb_pointer.py"
 saved=$work/game/Tessaly.dat
 as=()
 if [[ $(id -u) == 0 ]]; then
@@ -104,7 +107,7 @@ poll 20 seat_has_pointer || fail "wayvnc gave the seat no virtual pointer: $(cat
 # The game's window in sway's tree, "x y" of its inside in the output's logical pixels, once it
 # is mapped, focused and its inside 452 x 500.
 window_place() {
-    "${as[@]}" swaymsg -t get_tree | python3 -c '
+    "${as[@]}" swaymsg -t get_tree | "$python" -c '
 import json, sys
 def walk(node):
     yield node
@@ -121,7 +124,7 @@ for node in walk(json.load(sys.stdin)):
 
 # What has the focus in sway's tree, for a failure's report.
 focused_window() {
-    "${as[@]}" swaymsg -t get_tree | python3 -c '
+    "${as[@]}" swaymsg -t get_tree | "$python" -c '
 import json, sys
 def walk(node):
     yield node
@@ -164,7 +167,7 @@ pointer() {
         args+=("$what,$x,$y")
         shift 3
     done
-    "${as[@]}" python3 "$(dirname "${BASH_SOURCE[0]}")/rfb_pointer.py" "$work/runtime/vnc.sock" \
+    "${as[@]}" "$python" "$work/rfb_pointer.py" "$work/runtime/vnc.sock" \
         "${args[@]}" "$@" || fail "could not drive the pointer"
 }
 
