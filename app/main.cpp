@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QFile>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/command_line.h"
 #include "app/session_end.h"
@@ -11,6 +13,31 @@
 #include "platform/translation.h"
 #include "save/save_file.h"
 #include "window/main_window.h"
+
+namespace {
+
+// The game once Qt is up, to the end of its event loop: by the time this returns, everything it
+// made is gone, the game saved and the save file's lock let go.
+int Play(std::filesystem::path programFolder) {
+    if (programFolder.empty())
+        programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    const tessaly::SavePaths paths =
+        tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
+    // One copy per save file: a later one asks the first to show itself and leaves everything as
+    // it was, whether it answered or not.
+    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
+    if (instance.AnotherCopyPlays()) return 0;
+    tessaly::MainWindow window({programFolder, paths});
+    instance.RaiseOnRequest(&window);
+    window.CheckLockWith([&instance] { return instance.KeepLock(); });
+    const tessaly::SessionEnd sessionEnd(window);
+    window.Load();
+    if (const std::optional<QPoint> place = window.RestoredPlace())
+        tessaly::PlaceFrameAt(window, *place);
+    return QApplication::exec();
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
     // As the system names it, byte for byte: a name that is no valid UTF-8 still finds the
@@ -30,21 +57,13 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));
-    std::filesystem::path programFolder = processFolder;
-    if (programFolder.empty())
-        programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
-    const tessaly::SavePaths paths =
-        tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
-    // One copy per save file: a later one asks the first to show itself and leaves everything as
-    // it was, whether it answered or not.
-    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
-    if (instance.AnotherCopyPlays()) return 0;
-    tessaly::MainWindow window({programFolder, paths});
-    instance.RaiseOnRequest(&window);
-    window.CheckLockWith([&instance] { return instance.KeepLock(); });
-    const tessaly::SessionEnd sessionEnd(window);
-    window.Load();
-    if (const std::optional<QPoint> place = window.RestoredPlace())
-        tessaly::PlaceFrameAt(window, *place);
-    return QApplication::exec();
+    const int status = Play(processFolder);
+    // Qt 6.4's Wayland platform can hang for good as it closes its connection, its event thread
+    // left waiting on a read the main thread never finishes. Play has saved the game and let its
+    // lock go: a process on Wayland ends there, without taking Qt down.
+    if (QGuiApplication::platformName().startsWith(QStringLiteral("wayland"))) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

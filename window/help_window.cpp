@@ -204,6 +204,12 @@ Orca's: while a screen reader runs, keypad Enter is its Where Am I and never STA
 START), and keys held with its modifier (Insert, or Caps Lock in the laptop layout) never reach
 the game. This help is a text: read it with the arrow keys.</p>
 
+<h3>On a Wayland desktop</h3>
+<p>With Qt's Wayland platform installed (the package qt6-wayland) the game is a window of the
+Wayland desktop itself and draws at the screen's own density; without it, it runs through
+XWayland. There the desktop alone places windows: the game does not come back where it was,
+and the place kept in the saved game stays as it was for the next start on X.</p>
+
 <h3>Tile sets</h3>
 <p>Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese numerals;
 set E counts bamboo sticks, with a bird for 1 and a blank tile for 0. In set E empty cells of

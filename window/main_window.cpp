@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QWindow>
 #include <iostream>
+#include <tuple>
 
 #include "platform/qt/desktop.h"
 #include "platform/qt/tile_sheets.h"
@@ -304,6 +305,7 @@ bool MainWindow::ResumeSavedGame() {
     const WindowPlace place = PlaceOf(*saved, DotsPerInch());
     lastPlace_ = QPoint(place.X, place.Y);
     restoredPlace_ = lastPlace_;
+    restoredTwips_ = {saved->Left, saved->Top};
     ShowLists(saved->Lists);
     Resume(play_, *board, saved->Lists);
     return true;
@@ -323,8 +325,9 @@ bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureRep
     // Before start-up has restored or dealt a game there is nothing to save, and a file that
     // is there must not be overwritten with an empty board.
     if (!files_.KeepsGames() || !loaded_) return false;
-    const SavedGame game =
+    SavedGame game =
         SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
+    if (restoredTwips_ && !CanPlaceWindows()) std::tie(game.Left, game.Top) = *restoredTwips_;
     return saving_.Save(game, report, this, std::move(settled)) == SaveWithRetry::Outcome::Saved;
 }
 

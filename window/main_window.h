@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QWidget>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/qt/qt_surface.h"
 #include "platform/random.h"
@@ -117,6 +119,9 @@ class MainWindow final : public QWidget {
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
     std::optional<QPoint> restoredPlace_;
+    // The restored file's own place, in twips: written back as it was where the platform cannot
+    // place windows, since a trip through whole pixels would round it.
+    std::optional<std::pair<int32_t, int32_t>> restoredTwips_;
 
     SettingsRow* settingsRow_ = nullptr;
     BoardView* boardView_ = nullptr;

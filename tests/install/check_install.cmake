@@ -15,18 +15,18 @@ if(NOT rc EQUAL 0)
     message(FATAL_ERROR "cmake --install failed (${rc}):\n${out}")
 endif()
 
-# The program.
-set(program ${PREFIX}/bin/tessaly)
+# The program, in the games folder.
+set(program ${PREFIX}/games/tessaly)
 if(NOT EXISTS ${program})
-    fault("bin/tessaly is not installed")
+    fault("games/tessaly is not installed")
 else()
     file(READ ${program} magic LIMIT 4 HEX)
     if(NOT magic STREQUAL "7f454c46")
-        fault("bin/tessaly is not an ELF executable")
+        fault("games/tessaly is not an ELF executable")
     endif()
     execute_process(COMMAND test -x ${program} RESULT_VARIABLE not_executable)
     if(NOT not_executable EQUAL 0)
-        fault("bin/tessaly is not executable")
+        fault("games/tessaly is not executable")
     endif()
 endif()
 
@@ -43,7 +43,8 @@ function(read_desktop_entry path)
     endforeach()
 endfunction()
 
-# The menu entry: valid, and pointing at the program and the icon installed beside it.
+# The menu entry: valid, and pointing at the program by its full path and at the icon installed
+# beside it.
 set(desktop ${PREFIX}/share/applications/${app}.desktop)
 if(NOT EXISTS ${desktop})
     fault("share/applications/${app}.desktop is not installed")
@@ -54,7 +55,7 @@ else()
         fault("desktop-file-validate: ${out}")
     endif()
     read_desktop_entry(${desktop})
-    foreach(pair "Type=Application" "Name=Tessaly" "Exec=tessaly" "Icon=${app}"
+    foreach(pair "Type=Application" "Name=Tessaly" "Exec=${program}" "Icon=${app}"
                  "Categories=Game;LogicGame;" "StartupNotify=true")
         string(REGEX MATCH "^[^=]+" key "${pair}")
         string(REPLACE "${key}=" "" want "${pair}")
@@ -134,7 +135,7 @@ if(EXISTS ${program})
             ${program} --version
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT out STREQUAL "tessaly ${VERSION}\n")
-        fault("bin/tessaly --version gave ${rc}: '${out}' ${err}")
+        fault("games/tessaly --version gave ${rc}: '${out}' ${err}")
     endif()
 endif()
 
@@ -199,6 +200,27 @@ if(changelog AND NOT changelog MATCHES "\n## ([0-9.]+) \\([0-9]+-[0-9]+-[0-9]+\\
     fault("the changelog names no released version")
 elseif(changelog AND NOT CMAKE_MATCH_1 STREQUAL VERSION)
     fault("the changelog's newest release is ${CMAKE_MATCH_1}, the build is ${VERSION}")
+endif()
+
+# The package's own history in Debian's format: its newest entry is this version's package,
+# dated the day the version is released.
+read_gzip(share/doc/tessaly/changelog.Debian.gz debian_changelog)
+if(debian_changelog)
+    set(parsed ${PREFIX}/../changelog.Debian)
+    file(WRITE ${parsed} "${debian_changelog}")
+    execute_process(COMMAND ${DPKG_PARSECHANGELOG} -l ${parsed}
+        RESULT_VARIABLE rc OUTPUT_VARIABLE fields ERROR_VARIABLE err)
+    if(NOT rc EQUAL 0 OR NOT err STREQUAL "")
+        fault("changelog.Debian.gz does not parse: ${err}")
+    elseif(NOT fields MATCHES "^Source: tessaly\nVersion: ${VERSION}-${DEB_RELEASE}\n.*\nDate: ([^\n]+)\n")
+        fault("changelog.Debian.gz's newest entry is not tessaly ${VERSION}-${DEB_RELEASE}:\n${fields}")
+    else()
+        execute_process(COMMAND date -u -d "${CMAKE_MATCH_1}" +%F OUTPUT_VARIABLE day
+            OUTPUT_STRIP_TRAILING_WHITESPACE)
+        if(NOT day STREQUAL RELEASE_DATE)
+            fault("changelog.Debian.gz's newest entry is of ${day}, the release of ${RELEASE_DATE}")
+        endif()
+    endif()
 endif()
 
 # The copyright file: Debian's machine-readable format, carrying LICENSE word for word.

@@ -19,7 +19,7 @@ endmacro()
 
 set(po ${SOURCE_DIR}/po)
 set(inputs "")
-foreach(pair DESKTOP:packaging/io.tessaly.Tessaly.desktop
+foreach(pair DESKTOP:packaging/io.tessaly.Tessaly.desktop.in
              METAINFO:packaging/io.tessaly.Tessaly.metainfo.xml.in
              MANUAL:packaging/tessaly.6.in)
     string(REPLACE ":" ";" pair "${pair}")

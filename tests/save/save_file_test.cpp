@@ -108,6 +108,10 @@ TEST_F(SaveFileTest, ChooseSavePathsPrefersTheProgramFolderAndFallsBackPerUser) 
         SavePaths expected;
     } cases[] = {
         {"writable", Program(), Env(), {{ProgramFile(), UserFile()}, ProgramFile(), UserFile()}},
+        {"installed in /usr/games, as the package puts it",
+         "/usr/games",
+         Env(),
+         {{UserFile(), "/usr/games/Tessaly.dat"}, UserFile(), std::nullopt}},
         {"installed under /usr: never written, not even as a fallback",
          "/usr/games/../bin",
          Env(),

@@ -9,7 +9,7 @@ source "$here/x_session.sh"
 python=/usr/bin/python3  # Debian's, which has pyatspi; not whatever python3 comes first
 for tool in Xvfb dbus-run-session xdotool "$python" /usr/libexec/at-spi-bus-launcher \
     /usr/libexec/at-spi2-registryd; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
 "$python" -c 'import pyatspi' || { echo "missing: python3-pyatspi"; exit 1; }
 

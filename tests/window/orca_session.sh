@@ -6,7 +6,7 @@
 
 for tool in orca speech-dispatcher gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
     /usr/libexec/at-spi2-registryd; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
 [[ -x /usr/lib/speech-dispatcher-modules/sd_generic ]] ||
     { echo "missing: speech-dispatcher's generic module (speech-dispatcher)"; exit 1; }

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/x_session.sh"
 source "$here/orca_session.sh"
 for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
+    command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
 
 work=$(mktemp -d)

@@ -11,6 +11,10 @@
 //   screen-check --wait-sprite WINDOW LEFT TOP NUMBER
 //       waits until the 32 x 32 pixels whose top-left corner is (LEFT, TOP) of the board show
 //       tile NUMBER (0 to 9) of any set: a tile in its cell, or a held one where it was drawn
+//   screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]
+//       the screenshot, SCALE pixels to each of the window's (1, 2 or 3), of the window's inside
+//       shows the board drawn from the SCALE x drawing of one tile set, all 196 cells, and cell
+//       (X, Y) tile NUMBER when given; it waits for nothing
 //
 // A wait gives up after 30 s, saying what the window showed last.
 #include <time.h>
@@ -39,29 +43,32 @@ constexpr int kClueSprite = 12;  // clue and tally cells carry a number over it
 constexpr int kShownCells = 150;
 constexpr double kWaitSeconds = 30;
 
-// Whether the 32 x 32 block of `shot` at (left, top) is sprite `sprite` of `sheet`; a clue's
-// sprite is compared by its rim only, the number being drawn over it.
-bool ShowsSprite(const QImage& shot, int left, int top, const QImage& sheet, int sprite) {
-    if (left < 0 || top < 0 || left + kCell > shot.width() || top + kCell > shot.height())
+// Whether the block of `shot` at (left, top) is sprite `sprite` of `sheet`, both `scale` times
+// 32 pixels a side; a clue's sprite is compared by its rim only, the number being drawn over it.
+bool ShowsSprite(const QImage& shot, int left, int top, const QImage& sheet, int sprite,
+                 int scale = 1) {
+    const int cell = kCell * scale;
+    if (left < 0 || top < 0 || left + cell > shot.width() || top + cell > shot.height())
         return false;
     const bool rimOnly = sprite == kClueSprite;
-    for (int y = 0; y < kCell; ++y) {
-        for (int x = 0; x < kCell; ++x) {
-            if (rimOnly && x > 0 && x < kCell - 1 && y > 0 && y < kCell - 1) continue;
-            if (shot.pixel(left + x, top + y) != sheet.pixel(kCell * sprite + x, y)) return false;
+    for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            if (rimOnly && x > 0 && x < cell - 1 && y > 0 && y < cell - 1) continue;
+            if (shot.pixel(left + x, top + y) != sheet.pixel(cell * sprite + x, y)) return false;
         }
     }
     return true;
 }
 
-// How many of the board's cells show some sprite of `sheet`.
-int CellsShown(const QImage& shot, const QImage& sheet) {
+// How many of the board's cells show some sprite of `sheet`, drawn at `scale`.
+int CellsShown(const QImage& shot, const QImage& sheet, int scale = 1) {
+    const int cell = kCell * scale;
     int shown = 0;
     for (int cy = 0; cy < kCells; ++cy) {
         for (int cx = 0; cx < kCells; ++cx) {
             for (int sprite = 0; sprite < kCells; ++sprite) {
-                if (ShowsSprite(shot, kBoardLeft + kCell * cx, kBoardTop + kCell * cy, sheet,
-                                sprite)) {
+                if (ShowsSprite(shot, scale * kBoardLeft + cell * cx, scale * kBoardTop + cell * cy,
+                                sheet, sprite, scale)) {
                     ++shown;
                     break;
                 }
@@ -184,6 +191,43 @@ int WaitForSprite(const char* window, int left, int top, int number, const Sheet
     });
 }
 
+// The board of a screenshot taken at `scale` against the sheets drawn for that scale, as
+// LoadTileSheet gives them to a screen of that ratio.
+int CheckScaledBoard(const char* file, int scale, std::optional<std::array<int, 3>> tile) {
+    const QImage shot = QImage(QString::fromLocal8Bit(file)).convertToFormat(QImage::Format_RGB32);
+    const QSize inside(452 * scale, 500 * scale);
+    if (shot.size() != inside) {
+        std::fprintf(stderr, "screenshot %dx%d, expected the window's inside at %dx: %dx%d\n",
+                     shot.width(), shot.height(), scale, inside.width(), inside.height());
+        return 1;
+    }
+    std::pair<int, int> most{0, 0};  // cells, set
+    for (int s = 0; s < tessaly::kTileSets; ++s) {
+        const QImage sheet = tessaly::LoadTileSheet(s, scale);
+        const int shown = CellsShown(shot, sheet, scale);
+        if (shown > most.first) most = {shown, s};
+    }
+    const char set = static_cast<char>('A' + most.second);
+    if (most.first != kCells * kCells) {
+        std::fprintf(stderr, "%d of 196 cells show a sprite of the %dx drawing (most: set %c)\n",
+                     most.first, scale, set);
+        return 1;
+    }
+    if (tile) {
+        const auto [x, y, number] = *tile;
+        const int cell = kCell * scale;
+        if (!ShowsSprite(shot, scale * kBoardLeft + cell * x, scale * kBoardTop + cell * y,
+                         tessaly::LoadTileSheet(most.second, scale), number, scale)) {
+            std::fprintf(stderr, "cell (%d, %d) does not show tile %d\n", x, y, number);
+            return 1;
+        }
+    }
+    std::printf("all 196 cells drawn from the %dx drawing of tile set %c", scale, set);
+    if (tile) std::printf(", tile %d on (%d, %d)", (*tile)[2], (*tile)[0], (*tile)[1]);
+    std::printf("\n");
+    return 0;
+}
+
 bool ParseInt(const char* text, int& value) {
     char* end = nullptr;
     const long v = std::strtol(text, &end, 10);
@@ -212,9 +256,20 @@ int main(int argc, char* argv[]) {
     if (mode == "--wait-sprite" && argc == 6 && ParseInt(argv[3], left) && ParseInt(argv[4], top) &&
         ParseInt(argv[5], number) && number >= 0 && number <= 9)
         return WaitForSprite(argv[2], left, top, number, sheets);
+    int scale = 0;
+    std::array<int, 3> tile{};
+    if (mode == "--scaled-board" && (argc == 4 || argc == 7) && ParseInt(argv[3], scale) &&
+        scale >= 1 && scale <= 3) {
+        if (argc == 4) return CheckScaledBoard(argv[2], scale, std::nullopt);
+        if (ParseInt(argv[4], tile[0]) && ParseInt(argv[5], tile[1]) &&
+            ParseInt(argv[6], tile[2]) && tile[0] >= 0 && tile[0] < kCells && tile[1] >= 0 &&
+            tile[1] < kCells && tile[2] >= 0 && tile[2] <= 9)
+            return CheckScaledBoard(argv[2], scale, tile);
+    }
     std::fprintf(stderr,
                  "usage: screen-check SCREENSHOT.png\n"
                  "       screen-check --wait-board WINDOW [SET]\n"
-                 "       screen-check --wait-sprite WINDOW LEFT TOP NUMBER\n");
+                 "       screen-check --wait-sprite WINDOW LEFT TOP NUMBER\n"
+                 "       screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]\n");
     return 2;
 }
