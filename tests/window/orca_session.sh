@@ -131,7 +131,16 @@ CONF
     # As a desktop with its screen reader switched on: the bus tells toolkits that a reader runs.
     gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
     gsettings set org.gnome.desktop.interface toolkit-accessibility true
-    orca --replace --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
+    # Orca's launcher kills, or with no --replace refuses to start beside, every process of this
+    # user named "orca" (pgrep -x): another suite's reader, or the player's own. A copy of it
+    # under a name of this test's own looks for that name alone, and sets it as its own.
+    local name=orca-t$$
+    sed -e "s/-x orca'/-x $name'/" -e "s/setProcessName('orca')/setProcessName('$name')/" \
+        "$(command -v orca)" >"$work/$name"
+    grep -qF -- "-x $name'" "$work/$name" && grep -qF "setProcessName('$name')" "$work/$name" ||
+        { echo "Orca's launcher no longer looks for its name as this test expects"; return 1; }
+    chmod +x "$work/$name"
+    "$work/$name" --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
     orca=$!
     wait_said 0 "Screen reader on." 60 || { echo "Orca did not start"; return 1; }
 }
