@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "game/arrangement_moves.h"
 #include "game/solver.h"
 #include "play/play.h"
 

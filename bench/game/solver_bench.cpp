@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "game/arrangement_moves.h"
 #include "game/moves.h"
 #include "game/puzzle.h"
 #include "game/solver.h"

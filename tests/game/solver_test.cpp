@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/arrangement_moves.h"
 #include "game/board_check.h"
 #include "game/board_invariants.h"
 #include "game/moves.h"
