@@ -32,6 +32,50 @@ std::optional<Cell> NearestOutside(const BoardState& s, int x, int y, CellKind k
     return best;
 }
 
+// Whether every line of the play area adds up to its clue, as the tiles stand.
+bool LinesMet(const BoardState& s) {
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        int sum = s.Num(s.AreaX1 - 1, y);
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x)
+            sum += s.Kind(x, y) == CellKind::Tile ? s.Num(x, y) : 0;
+        if (sum != 0) return false;
+    }
+    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+        int sum = s.Num(x, s.AreaY1 - 1);
+        for (int y = s.AreaY1; y <= s.AreaY2; ++y)
+            sum += s.Kind(x, y) == CellKind::Tile ? s.Num(x, y) : 0;
+        if (sum != 0) return false;
+    }
+    return true;
+}
+
+// On a board whose lines are all met but which is not rated (a 0 tile lifted off a solved board
+// and put down outside it), the step whose drop on the play area checks and so rates it: a 0 tile
+// into the first empty cell in reading order, the one outside nearest to it or else the first on
+// the area; on an area without an empty cell, its first tile lifted and put back.
+std::optional<HintStep> RatingStep(const BoardState& s) {
+    std::optional<Cell> hole;
+    std::optional<Cell> zero;
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+            if (!hole && s.Kind(x, y) == CellKind::Hole) hole = At(x, y);
+            if (!zero && s.Kind(x, y) == CellKind::Tile && s.Num(x, y) == 0) zero = At(x, y);
+        }
+    }
+    if (!hole) {
+        for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+            for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+                if (s.Kind(x, y) == CellKind::Tile) return HintStep{At(x, y), At(x, y)};
+            }
+        }
+        return std::nullopt;
+    }
+    if (const std::optional<Cell> from = NearestOutside(s, hole->X, hole->Y, CellKind::Tile, 0))
+        return HintStep{*from, *hole};
+    if (zero) return HintStep{*zero, *hole};
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) {
@@ -53,6 +97,7 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) 
                 return HintStep{*from, At(x, y)};
         }
     }
+    if (LinesMet(s)) return RatingStep(s);
     return std::nullopt;
 }
 

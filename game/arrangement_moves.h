@@ -20,9 +20,12 @@ struct HintStep {
 // (or none), the step takes the first of them in reading order out to the free Floor cell nearest
 // to it, ties in reading order. Only once the arrangement keeps every placed tile does a step
 // bring a tile in: to the first empty cell, in reading order, that the arrangement gives a number
-// other than 0, from the tile with that number outside the play area nearest to it. So a step
-// never takes away a tile the arrangement keeps, tiles come in only while none is wrong, and
-// hints from a Solve of each board, passed the last arrangement, end on a solved board.
+// other than 0, from the tile with that number outside the play area nearest to it. On a board
+// whose lines are all met but that is not rated (a 0 tile lifted off it and put down outside),
+// the step is one whose drop on the area rates it: a 0 tile into the first empty cell, or, with
+// none empty, the first tile lifted and put back. So a step never takes away a tile the
+// arrangement keeps, tiles come in only while none is wrong, and hints from a Solve of each
+// board, passed the last arrangement, end on a solved board.
 std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a);
 
 // Every tile put where the arrangement has it at once, each one taken from the play area if it
