@@ -280,6 +280,14 @@ bool Searcher::Try(size_t k, int i, int n) {
 
 bool Searcher::Fill(size_t k) {
     if (k == openOrder_.size()) return true;
+    // The open cell with the fewest numbers left to it next, the first in fill order of those:
+    // a cell its lines leave one number is filled at once, and a dead end shows early.
+    size_t pick = k;
+    for (size_t j = k + 1; j < openOrder_.size(); ++j) {
+        const int c = openOrder_[j];
+        if (high_[c] - low_[c] < high_[openOrder_[pick]] - low_[openOrder_[pick]]) pick = j;
+    }
+    std::swap(openOrder_[k], openOrder_[pick]);
     const int i = openOrder_[k];
     const int low = low_[i];
     const int high = high_[i];

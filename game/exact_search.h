@@ -88,8 +88,9 @@ class Searcher {
 
     bool Try(size_t k, int i, int n);
 
-    // Fills the open cells in fill order, each with the guide's number first, then from the
-    // largest its range allows down.
+    // Fills the open cells, the one its lines leave the fewest numbers first (the first in fill
+    // order of those), each with the guide's number first, then from the largest its range
+    // allows down.
     bool Fill(size_t k);
 
     const SolverBoard& p_;

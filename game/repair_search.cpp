@@ -54,8 +54,15 @@ void Repairer::Start(const Values& guide) {
 }
 
 bool Repairer::Run(int enough) {
-    const uint64_t until = budget_.Used() + budget_.Limit() / kRepairShare;
-    for (uint64_t k = 0; k < kRepairSteps && budget_.Used() < until; ++k) {
+    return Walk(enough, budget_.Used() + budget_.Limit() / kRepairShare, kRepairSteps);
+}
+
+bool Repairer::RunToTheEnd(int enough) {
+    return Walk(enough, budget_.Limit(), std::numeric_limits<uint64_t>::max());
+}
+
+bool Repairer::Walk(int enough, uint64_t until, uint64_t steps) {
+    for (uint64_t k = 0; k < steps && budget_.Used() < until; ++k) {
         if (misses_ == 0 && moved_ <= enough) break;
         if (budget_.Spent() || !Step()) break;
     }

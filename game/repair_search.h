@@ -26,11 +26,15 @@ class Repairer {
     // Searches until an arrangement that meets every clue and moves at most `enough` placed tiles
     // is found, or the steps are spent; true when one meeting every clue was found at all.
     bool Run(int enough);
+    // The same with no limit but the budget's.
+    bool RunToTheEnd(int enough);
 
     const Values& Best() const { return best_; }
 
   private:
     static constexpr int kMissWeight = 2;
+
+    bool Walk(int enough, uint64_t until, uint64_t steps);
 
     int Score() const { return kMissWeight * misses_ + moved_; }
     int Moved(int i, int n) const { return p_.placed[i] != kNoTile && p_.placed[i] != n ? 1 : 0; }

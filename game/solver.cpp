@@ -10,6 +10,13 @@ namespace tessaly {
 
 using namespace solver;
 
+namespace {
+
+// When the proof cannot finish, this share of what it was left goes to bettering the arrangement.
+constexpr uint64_t kPolishShare = 4;
+
+}  // namespace
+
 Solution Solve(const BoardState& s, const std::optional<Arrangement>& known, uint64_t budget) {
     const std::optional<SolverBoard> p = ReadSolverBoard(s);
     if (!p) return {};
@@ -47,17 +54,31 @@ Solution Solve(const BoardState& s, const std::optional<Arrangement>& known, uin
     if (bestMoves() <= fewest) return result(SolveOutcome::Found);
 
     // Then the depth-first search proves, move count by move count from what the lines allow,
-    // that none moves fewer, or finds the first that does.
-    Searcher searcher(*p, steps, best ? *best : guide);
+    // that none moves fewer, or finds the first that does. It has three quarters of what is left:
+    // when it cannot finish, the local search has the rest to better the arrangement a hint will
+    // follow, and one that moves no more than the count the proof has reached is the fewest.
+    const uint64_t left = steps.Limit() - steps.Used();
+    Budget proving(left - left / kPolishShare);
+    Searcher searcher(*p, proving, best ? *best : guide);
+    uint64_t charged = 0;
     for (int moves = fewest; moves < bestMoves(); ++moves) {
-        switch (searcher.WithMoves(moves)) {
+        const Search search = searcher.WithMoves(moves);
+        steps.Spend(proving.Used() - charged);
+        charged = proving.Used();
+        switch (search) {
             case Search::Found:
                 best = searcher.Result();
                 return result(SolveOutcome::Found);
             case Search::None:
                 break;
-            case Search::OutOfBudget:
-                return result(best ? SolveOutcome::FellBack : SolveOutcome::OutOfBudget);
+            case Search::OutOfBudget: {
+                if (!best) return result(SolveOutcome::OutOfBudget);
+                Repairer polishing(*p, steps, true);
+                polishing.Start(*best);
+                if (polishing.RunToTheEnd(moves) && MovesOf(*p, polishing.Best()) < bestMoves())
+                    best = polishing.Best();
+                return result(bestMoves() <= moves ? SolveOutcome::Found : SolveOutcome::FellBack);
+            }
         }
     }
     return result(best ? SolveOutcome::Found : SolveOutcome::None);
