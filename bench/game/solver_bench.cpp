@@ -1,14 +1,15 @@
 // The solver on the largest boards, as a hint uses it: one Solve and one hint step per position,
-// each timed alone, over a fixed set of random 8 x 8 deals with numbers 0-9, 1-9 and 0-3, from a
-// fresh deal, a partial placement, tiles dropped anywhere, and every hole filled with a wrong
-// tile. Reported beside the times (median, 99.9th percentile, largest): the share of boards
-// proved (found_%), of those where the budget ran out first (fell_back_%), how many placed tiles
-// the arrangements move and how much of the budget they spend, on average; and against the
-// exact reference of reference_solver.h, which shares no code with the game, on every tenth
-// position: the share it decides within its node limit (decided_%), and among those how many times
-// Solve moved more tiles than needed (worse), fewer than the reference says can be (better: a fault
-// of one of the two), or called a board without arrangement wrongly (wrong_none). The goals:
-// found_% at least 99, worse 0, 99.9 % of hints under 20 ms and none over 200 ms.
+// each timed alone, over a fixed set of random 8 x 8 (and 6 x 6 and 4 x 4) deals with numbers
+// 0-9, 1-9 and 0-3, from a fresh deal, a partial placement, tiles dropped anywhere, and every hole
+// filled with a wrong tile. Reported beside the times (median, 99.9th percentile, largest): the
+// share of boards proved (found_%), of those where the budget ran out first (fell_back_%), how
+// many placed tiles the arrangements move and how much of the budget they spend, on average; and
+// against the exact reference of reference_solver.h, which shares no code with the game, on every
+// tenth position: the share it decides within its node limit (decided_%), and among those how
+// many times Solve moved more tiles than needed (worse), fewer than the reference says can be
+// (better: a fault of one of the two), or called a board without arrangement wrongly
+// (wrong_none). The goals: found_% at least 99, worse 0, 99.9 % of hints under 20 ms and none
+// over 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
