@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
+#include "game/arrangement_moves.h"
 #include "game/board_invariants.h"
 #include "game/game.h"
 #include "game/moves.h"

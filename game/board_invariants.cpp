@@ -1,16 +1,9 @@
 #include "game/board_invariants.h"
 
+#include "game/area_rules.h"
+
 namespace tessaly {
 namespace {
-
-bool IsTileNumber(int n) {
-    return n >= 0 && n <= 9;
-}
-
-bool SpanFits(int first, int last) {
-    const int size = last - first + 1;
-    return size >= 2 && size <= 8 && first >= 1 && last <= kBoardCells - 2;
-}
 
 // The kind the frame puts on (x, y), or none for a cell off the frame.
 std::optional<CellKind> FrameKind(const BoardState& s, int x, int y) {
@@ -43,7 +36,7 @@ bool CellIsReachable(const BoardState& s, int x, int y) {
 }  // namespace
 
 bool MeetsBoardInvariants(const BoardState& s) {
-    if (!SpanFits(s.AreaX1, s.AreaX2) || !SpanFits(s.AreaY1, s.AreaY2)) return false;
+    if (!IsPlayableSpan(s.AreaX1, s.AreaX2) || !IsPlayableSpan(s.AreaY1, s.AreaY2)) return false;
     for (int y = 0; y < kGridSize; ++y) {
         for (int x = 0; x < kGridSize; ++x) {
             if (!CellIsReachable(s, x, y)) return false;

@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "game/arrangement_moves.h"
 #include "game/board_check.h"
 #include "game/puzzle.h"
 

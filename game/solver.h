@@ -4,7 +4,6 @@
 #include <optional>
 
 #include "game/board_state.h"
-#include "game/moves.h"
 
 namespace tessaly {
 
@@ -37,8 +36,7 @@ struct Solution {
 };
 
 // The work the solver may do before it gives up, counted in cells looked at, not in time, so
-// that it ends the same way on every machine: about 15 ms on an 8 x 8 board here, and plenty
-// for a board up to 4 x 4 to be solved to the end.
+// that it ends the same way on every machine.
 inline constexpr uint64_t kSolverBudget = 2'000'000;
 
 // The arrangement of all the board's tiles (those on the play area, those parked outside it and
@@ -55,32 +53,5 @@ Solution Solve(const BoardState& s, const std::optional<Arrangement>& known = st
 // Whether the board's tiles can meet every clue at all, wherever they stand now: Found (with one
 // such arrangement), None, or OutOfBudget when the search could not tell. For a restored file.
 Solution FindAnyArrangement(const BoardState& s, uint64_t budget = kSolverBudget);
-
-// One move of a tile, as a lift from one cell and a drop on another.
-struct HintStep {
-    Cell From;
-    Cell To;
-    bool operator==(const HintStep&) const = default;
-};
-
-// The next step towards the arrangement; none while a tile is held, on a solved board, or when
-// nothing is left to do. While a play-area tile stands where the arrangement has another number
-// (or none), the step takes the first of them in reading order out to the free Floor cell nearest
-// to it, ties in reading order. Only once the arrangement keeps every placed tile does a step
-// bring a tile in: to the first empty cell, in reading order, that the arrangement gives a number
-// other than 0, from the tile with that number outside the play area nearest to it. So a step
-// never takes away a tile the arrangement keeps, tiles come in only while none is wrong, and
-// hints from a Solve of each board, passed the last arrangement, end on a solved board.
-std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a);
-
-// Every tile put where the arrangement has it at once, each one taken from the play area if it
-// stands there on a cell that wants another number, else from outside; the tiles it leaves over go
-// out onto free Floor cells. Ends with CheckBoard, so an arrangement that meets every clue leaves
-// the board solved. Refused (Change::None, the board unchanged) while a tile is held or when the
-// board lacks a tile the arrangement needs.
-Change ApplyArrangement(BoardState& s, const Arrangement& a);
-
-// The free Floor cell nearest to the cell, ties in reading order; none on a board without one.
-std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near);
 
 }  // namespace tessaly

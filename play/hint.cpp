@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "game/arrangement_moves.h"
+#include "game/moves.h"
 #include "game/solver.h"
 #include "play/play.h"
 
@@ -45,6 +47,23 @@ PutDown PutDownHeldTile(Play& p) {
     return {Change::Cells, true};
 }
 
+// Whether lifting the tile of the cell would solve the board by itself, the tile then in hand.
+bool LiftSolves(const BoardState& s, Cell from) {
+    BoardState lifted = s;
+    return Lift(lifted, from.X, from.Y) != Change::None && lifted.Result != Rating::None;
+}
+
+// The play area as it stands, with the tile of the cell taken off it.
+Arrangement Without(const BoardState& s, Cell from) {
+    Arrangement a;
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x)
+            a.Num(x, y) = s.Kind(x, y) == CellKind::Tile ? s.Num(x, y) : int16_t{0};
+    }
+    a.Num(from.X, from.Y) = 0;
+    return a;
+}
+
 }  // namespace
 
 bool Hint(Play& p) {
@@ -55,10 +74,17 @@ bool Hint(Play& p) {
     if (!game.State.Held && !first.parked && game.State.Result == Rating::None) {
         const Arrangement* a = Follow(p);
         if (const std::optional<HintStep> step = a ? NextHintStep(game.State, *a) : std::nullopt) {
-            // A lift and a drop, which the game records as one step.
-            game.Lift(step->From.X, step->From.Y);
-            change = game.Drop(step->To.X, step->To.Y);
-            GoTo(p, step->To);
+            if (LiftSolves(game.State, step->From)) {
+                // Lifted, the tile would solve the board in hand and then lie beside it: taken
+                // off as an arrangement, it goes out before the check, which tidies it away.
+                change = game.Arrange(Without(game.State, step->From));
+                GoTo(p, step->From);
+            } else {
+                // A lift and a drop, which the game records as one step.
+                game.Lift(step->From.X, step->From.Y);
+                change = game.Drop(step->To.X, step->To.Y);
+                GoTo(p, step->To);
+            }
         }
     }
     Finish(p, change);

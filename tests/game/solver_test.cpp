@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/arrangement_moves.h"
 #include "game/board_check.h"
 #include "game/board_invariants.h"
 #include "game/moves.h"
@@ -81,6 +82,22 @@ std::array<int, 10> TilesOf(const BoardState& s) {
     }
     if (s.Held) ++tiles[*s.Held];
     return tiles;
+}
+
+// A step keeps every tile the game holds, the held one too; one that solves the board keeps at
+// least those the area then shows (the tidy-up takes those left outside and puts 0s in the empty
+// cells).
+::testing::AssertionResult TilesKept(const BoardState& before, const BoardState& after) {
+    const std::array<int, 10> was = TilesOf(before);
+    const std::array<int, 10> now = TilesOf(after);
+    if (after.Result == Rating::None) {
+        if (was == now) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the tiles changed on an unsolved board";
+    }
+    for (size_t n = 1; n < 10; ++n) {
+        if (now[n] > was[n]) return ::testing::AssertionFailure() << "a tile " << n << " more";
+    }
+    return ::testing::AssertionSuccess();
 }
 
 // Whether the arrangement meets every clue of the board with tiles the board has (a 0 needs
@@ -451,7 +468,10 @@ Rating PlayHints(BoardState& s, int steps, uint64_t budget = kSolverBudget) {
         known = solution.Cells;
         const std::optional<HintStep> hint = NextHintStep(s, solution.Cells);
         if (!hint) break;
-        if (InArea(s, hint->From)) {
+        const BoardState before = s;
+        if (hint->From == hint->To) {
+            EXPECT_EQ(solution.Moves, 0) << "only a board whose lines are met is rated so";
+        } else if (InArea(s, hint->From)) {
             EXPECT_NE(s.Num(hint->From.X, hint->From.Y),
                       solution.Cells.Num(hint->From.X, hint->From.Y));
             EXPECT_GT(solution.Moves, 0);
@@ -462,6 +482,7 @@ Rating PlayHints(BoardState& s, int steps, uint64_t budget = kSolverBudget) {
             EXPECT_EQ(solution.Moves, 0) << "a tile comes in only once every placed one is kept";
         }
         Take(s, *hint);
+        EXPECT_TRUE(TilesKept(before, s));
     }
     return s.Result;
 }
@@ -643,6 +664,273 @@ TEST(Solve, EveryDealOfEverySizeAndRangeFromARandomPartialPosition) {
     EXPECT_GE(deals, 10000);
     EXPECT_GT(exhaustive, 1500);
     EXPECT_GT(played, 2000);
+}
+
+// A board play can reach: a deal, sometimes with a tile carried through it, then lifts and drops
+// of any tile onto any free cell (into the area, back out, from one cell to another, off a board
+// the moves solved), and sometimes a tile left in hand.
+BoardState PlayReachable(Random& random, const Settings& lists) {
+    auto draw = [&](int count) { return static_cast<int>(random.Next() * count); };
+    BoardState s;
+    if (draw(6) == 0) {
+        NewGame(s, lists, random);
+        for (int i = 0; i < kBoardCells * kBoardCells && !s.Held; ++i)
+            Lift(s, i % kBoardCells, i / kBoardCells);
+    }
+    NewGame(s, lists, random);
+    auto cells = [&](auto wanted) {
+        std::vector<Cell> found;
+        for (int y = 0; y < kBoardCells; ++y) {
+            for (int x = 0; x < kBoardCells; ++x) {
+                if (wanted(x, y))
+                    found.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+            }
+        }
+        return found;
+    };
+    auto dropSomewhere = [&] {
+        const std::vector<Cell> holes = cells([&](int x, int y) { return s.Kind(x, y) == Hole; });
+        const std::vector<Cell> floor = cells([&](int x, int y) { return s.Kind(x, y) == Floor; });
+        const std::vector<Cell>& to = !holes.empty() && draw(3) > 0 ? holes : floor;
+        const Cell c = to[static_cast<size_t>(draw(static_cast<int>(to.size())))];
+        Drop(s, c.X, c.Y);
+    };
+    if (s.Held) dropSomewhere();
+    const int area = (s.AreaX2 - s.AreaX1 + 1) * (s.AreaY2 - s.AreaY1 + 1);
+    for (int k = draw(2 * area + 1); k > 0; --k) {
+        const std::vector<Cell> tiles = cells([&](int x, int y) { return s.Kind(x, y) == Tile; });
+        const Cell from = tiles[static_cast<size_t>(draw(static_cast<int>(tiles.size())))];
+        Lift(s, from.X, from.Y);
+        dropSomewhere();
+    }
+    if (draw(4) == 0) {
+        const std::vector<Cell> tiles = cells([&](int x, int y) { return s.Kind(x, y) == Tile; });
+        const Cell from = tiles[static_cast<size_t>(draw(static_cast<int>(tiles.size())))];
+        Lift(s, from.X, from.Y);
+    }
+    return s;
+}
+
+// Whether some arrangement of the board's tiles meets every clue changing at most a given number
+// of the placed tiles, found by trying the arrangements cell by cell in reading order, each cell's
+// own tile first. Written without the solver's bounds and searches: a line's partial sum may not
+// pass its clue, and what it still lacks must fit on its open cells, taking the largest tiles
+// left. It gives up (none) past a number of cells tried.
+class ChangingAtMost {
+  public:
+    explicit ChangingAtMost(const BoardState& s)
+        : width_(s.AreaX2 - s.AreaX1 + 1),
+          height_(s.AreaY2 - s.AreaY1 + 1),
+          tiles_(TilesOf(s)),
+          rowSum_(height_),
+          columnSum_(width_),
+          placed_(width_ * height_, -1) {
+        for (int r = 0; r < height_; ++r)
+            rowSum_[r] = -s.Num(s.AreaX1 - 1, s.AreaY1 + r);
+        for (int c = 0; c < width_; ++c)
+            columnSum_[c] = -s.Num(s.AreaX1 + c, s.AreaY1 - 1);
+        for (int i = 0; i < width_ * height_; ++i) {
+            const int x = s.AreaX1 + i % width_;
+            const int y = s.AreaY1 + i / width_;
+            if (s.Kind(x, y) == Tile) placed_[i] = s.Num(x, y);
+        }
+    }
+
+    std::optional<bool> operator()(int changes) {
+        if (changes < 0) return false;
+        allowed_ = changes;
+        rows_.assign(height_, 0);
+        columns_.assign(width_, 0);
+        used_.fill(0);
+        tried_ = 0;
+        const bool found = Try(0, 0);
+        if (tried_ > kMostTried) return std::nullopt;
+        return found;
+    }
+
+  private:
+    // The k largest tiles not yet used, added up.
+    int Largest(int k) const {
+        int sum = 0;
+        for (int n = 9; n > 0 && k > 0; --n) {
+            const int take = std::min(k, tiles_[n] - used_[n]);
+            sum += take * n;
+            k -= take;
+        }
+        return sum;
+    }
+
+    bool Try(int i, int changed) {
+        if (i == width_ * height_) return true;
+        if (++tried_ > kMostTried) return false;
+        const int r = i / width_;
+        const int c = i % width_;
+        for (int k = -1; k < 10; ++k) {
+            const int n = k < 0 ? placed_[i] : 9 - k;
+            if (n < 0 || (k >= 0 && n == placed_[i])) continue;
+            const int change = placed_[i] >= 0 && n != placed_[i] ? 1 : 0;
+            if (changed + change > allowed_ || (n > 0 && used_[n] == tiles_[n])) continue;
+            if (rows_[r] + n > rowSum_[r] || columns_[c] + n > columnSum_[c]) continue;
+            ++used_[n];
+            rows_[r] += n;
+            columns_[c] += n;
+            bool fits = rowSum_[r] - rows_[r] <= Largest(width_ - 1 - c);
+            for (int column = 0; column < width_ && fits; ++column) {
+                const int open = height_ - 1 - r + (column > c ? 1 : 0);
+                fits = columnSum_[column] - columns_[column] <= Largest(open);
+            }
+            const bool found = fits && Try(i + 1, changed + change);
+            --used_[n];
+            rows_[r] -= n;
+            columns_[c] -= n;
+            if (found) return true;
+        }
+        return false;
+    }
+
+    const int width_;
+    const int height_;
+    const std::array<int, 10> tiles_;
+    std::vector<int> rowSum_;
+    std::vector<int> columnSum_;
+    std::vector<int> placed_;
+    static constexpr uint64_t kMostTried = 400'000;
+    uint64_t tried_ = 0;
+    int allowed_ = 0;
+    std::vector<int> rows_;
+    std::vector<int> columns_;
+    std::array<int, 10> used_{};
+};
+
+TEST(Solve, AgreesWithAnExactSearchOnEveryReachableBoardUpTo5x5) {
+    Random random(34);
+    int boards = 0;
+    int held = 0;
+    int found = 0;    // boards Solve proved
+    int decided = 0;  // of those, the boards the exact search could tell within its limit
+    for (int16_t width = 0; width < 4; ++width) {
+        for (int16_t height = 0; height < 4; ++height) {
+            for (const int16_t numbers : {0, 6, 7, 13}) {  // 0-3, 0-9, 1-3, 1-9
+                for (int k = 0; k < 20; ++k, ++boards) {
+                    SCOPED_TRACE(::testing::Message() << "board " << boards);
+                    const BoardState s = PlayReachable(random, {0, numbers, width, height});
+                    ASSERT_TRUE(MeetsBoardInvariants(s));
+                    held += s.Held ? 1 : 0;
+                    const Solution solution = Solve(s);
+                    ChangingAtMost exact(s);
+                    if (solution.Outcome == SolveOutcome::None) {
+                        const std::optional<bool> any = exact(PlacedOn(s));
+                        decided += any ? 1 : 0;
+                        ASSERT_NE(any, std::optional<bool>(true)) << "an arrangement exists";
+                        continue;
+                    }
+                    ASSERT_TRUE(solution.HasArrangement());
+                    ASSERT_TRUE(MeetsEveryClue(s, solution.Cells));
+                    ASSERT_EQ(solution.Moves, MovedBy(s, solution.Cells));
+                    if (solution.Outcome != SolveOutcome::Found) continue;
+                    ++found;
+                    const std::optional<bool> fewer = exact(solution.Moves - 1);
+                    decided += fewer ? 1 : 0;
+                    ASSERT_NE(fewer, std::optional<bool>(true)) << "an arrangement moves fewer";
+                }
+            }
+        }
+    }
+    EXPECT_GT(held, boards / 10);
+    // The comparison means something only where the exact search could tell.
+    EXPECT_GT(decided, found * 9 / 10);
+}
+
+// Steps from a Solve of each kind of board a player meets: each moves a tile, keeps the tiles,
+// and makes progress (a wrong tile out, a wanted one in, or the board rated).
+TEST(NextHintStep, MakesProgressOnEveryKindOfBoard) {
+    Random random(28);
+    const auto deal = [&](int16_t numbers) {
+        BoardState s;
+        NewGame(s, {0, numbers, 6, 6}, random);
+        return s;
+    };
+    // Each hole of an 8 x 8 deal given the tile of its answer, in reading order, but `wrong`
+    // of them that get the next hole's tile; `left` holes stay empty.
+    const auto placed = [&](int16_t numbers, int wrong, int left) {
+        BoardState s = deal(numbers);
+        std::vector<Cell> holes;
+        for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+            for (int x = s.AreaX1; x <= s.AreaX2; ++x)
+                holes.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
+        }
+        for (size_t h = 0; h + static_cast<size_t>(left) < holes.size(); ++h) {
+            const bool swapped = static_cast<int>(h) < 2 * wrong;
+            const Cell want = holes[swapped ? h ^ 1 : h];
+            for (int i = 0; i < kBoardCells * kBoardCells; ++i) {
+                const int x = i % kBoardCells;
+                const int y = i / kBoardCells;
+                if (s.Kind(x, y) != Tile || !s.IsOutsideArea(x, y) ||
+                    s.Num(x, y) != s.Ans(want.X, want.Y))
+                    continue;
+                Lift(s, x, y);
+                Drop(s, holes[h].X, holes[h].Y);
+                break;
+            }
+        }
+        return s;
+    };
+    const auto unrated = [&] {
+        // 0 1 / 1 0, solved, then a 0 lifted off it onto the floor.
+        BoardState s;
+        ScriptedRandom script({Pick(0, 4), Pick(1, 4), Pick(1, 4), Pick(0, 4)}, Random(9));
+        NewGame(s, {0, 0, 0, 0}, script);
+        Put(s, 1, 0, 1);
+        Put(s, 0, 1, 1);
+        Lift(s, 6, 6);
+        Drop(s, 0, 0);
+        return s;
+    };
+    const auto full = [&] {
+        // The same with the area full again but the board not checked since.
+        BoardState s = unrated();
+        Vacate(s, 0, 0);
+        Place(s, 6, 6, 0);
+        return s;
+    };
+
+    const struct {
+        const char* name;
+        BoardState board;
+        std::optional<int> moves;  // the fewest, where the kind tells
+    } cases[] = {
+        {"a fresh 8 x 8 deal, 1-9", deal(13), 0},
+        {"a fresh 8 x 8 deal, 0-3", deal(0), 0},
+        {"8 x 8, all but 4 holes as dealt", placed(13, 0, 4), 0},
+        {"8 x 8, two pairs swapped, 6 holes empty", placed(6, 2, 6), std::nullopt},
+        {"8 x 8, every hole filled, two pairs swapped", placed(13, 2, 0), std::nullopt},
+        {"0 1 / 1 0 met but unrated, a hole left", unrated(), 0},
+        {"0 1 / 1 0 met but unrated, the area full", full(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState s = c.board;
+        ASSERT_EQ(s.Result, Rating::None);
+        const Solution solution = Solve(s);
+        ASSERT_TRUE(solution.HasArrangement());
+        if (c.moves) {
+            EXPECT_EQ(solution.Outcome, SolveOutcome::Found);
+            EXPECT_EQ(solution.Moves, *c.moves);
+        }
+        const std::optional<HintStep> step = NextHintStep(s, solution.Cells);
+        ASSERT_TRUE(step.has_value());
+        const BoardState before = s;
+        Take(s, *step);
+        EXPECT_TRUE(TilesKept(before, s));
+        EXPECT_NE(s, before);
+        const bool out = InArea(before, step->From) && !InArea(before, step->To);
+        const bool in = InArea(before, step->To) && !InArea(before, step->From);
+        EXPECT_TRUE(s.Result != Rating::None || out || in) << "no progress";
+        if (out) {
+            EXPECT_NE(before.Num(step->From.X, step->From.Y),
+                      solution.Cells.Num(step->From.X, step->From.Y));
+        }
+    }
 }
 
 }  // namespace

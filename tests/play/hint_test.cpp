@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <vector>
 
 #include "game/board_invariants.h"
 #include "play/narration.h"
@@ -15,6 +18,49 @@ namespace {
 
 using enum CellKind;
 
+// Every tile of the board by number, the held one too.
+std::array<int, 10> TilesOf(const BoardState& s) {
+    std::array<int, 10> tiles{};
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (s.Kind(x, y) == Tile) ++tiles[static_cast<size_t>(s.Num(x, y))];
+        }
+    }
+    if (s.Held) ++tiles[static_cast<size_t>(*s.Held)];
+    return tiles;
+}
+
+// A step keeps every tile the game holds; one that solves the board keeps at least those the
+// area then shows (the tidy-up takes those left outside and puts 0s in the empty cells).
+::testing::AssertionResult TilesKept(const BoardState& before, const BoardState& after) {
+    const std::array<int, 10> was = TilesOf(before);
+    const std::array<int, 10> now = TilesOf(after);
+    if (after.Result == Rating::None) {
+        if (was == now) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the tiles changed on an unsolved board";
+    }
+    for (size_t n = 1; n < 10; ++n) {
+        if (now[n] > was[n]) return ::testing::AssertionFailure() << "a tile " << n << " more";
+    }
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (after.IsOutsideArea(x, y) && after.Kind(x, y) == Tile)
+                return ::testing::AssertionFailure() << "a tile left beside the solved board";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// The lists of a 2 x 2 area with numbers "0-3", and the draws of its deal of rows "0 1" and
+// "1 0", the tiles 0 1 1 0 parked on (0..3, 0).
+constexpr Settings kTwoByTwoZeroToThree{0, 0, 0, 0};
+test::ScriptedRandom ZeroOneOneZeroDraws() {
+    using test::Pick;
+    return test::ScriptedRandom({Pick(0, 4), Pick(1, 4), Pick(1, 4), Pick(0, 4),  //
+                                 Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
+                                 Pick(0, 14), Pick(3, 14), Pick(0, 14)});
+}
+
 // The 2 x 2 board of rows "1 2" and "2 1" ("1-3"): play area (6..7, 6..7), tiles 1 2 2 1 parked
 // on (0..3, 0), the board with the focus.
 class HintPlay : public ::testing::Test {
@@ -23,6 +69,28 @@ class HintPlay : public ::testing::Test {
         test::ScriptedRandom script = test::OneTwoTwoOneDraws();
         play.game.Start(test::kTwoByTwoOneToThree, script);
         BoardFocus(play, true);
+    }
+
+    void StartZeroOneOneZero() {
+        test::ScriptedRandom script = ZeroOneOneZeroDraws();
+        play.game.Start(kTwoByTwoZeroToThree, script);
+        play.cursor = {};
+        BoardFocus(play, true);
+    }
+
+    // Hints until the board is rated, each checked to be one step that keeps the tiles; the
+    // cells each hint brought a tile to, in turn.
+    std::vector<Cell> HintToTheEnd(int most) {
+        std::vector<Cell> to;
+        while (s.Result == Rating::None && static_cast<int>(to.size()) < most) {
+            const BoardState before = s;
+            const size_t steps = play.game.UndoSteps();
+            EXPECT_TRUE(Hint(play)) << "hint " << to.size();
+            EXPECT_EQ(play.game.UndoSteps(), steps + 1);
+            EXPECT_TRUE(TilesKept(before, s));
+            to.push_back(play.cursor.At);
+        }
+        return to;
     }
 
     void Move(int fx, int fy, int tx, int ty) {
@@ -70,6 +138,85 @@ TEST_F(HintPlay, MovesOneTileAsOneStepAndTheCursorGoesWhereItWent) {
     EXPECT_EQ(s.Num(6, 4), 2);
     EXPECT_EQ(play.cursor.At, (Cell{6, 4}));
     ExpectShown();
+}
+
+TEST_F(HintPlay, RatesABoardWhoseLinesAreMetThoughItIsNotRated) {
+    // Both 1s placed: Perfect!!, the empty cells given 0 tiles. The 0 on (6, 6) lifted and put
+    // down on the floor: every tally 0, and the board unrated.
+    StartZeroOneOneZero();
+    Move(1, 0, 7, 6);
+    Move(2, 0, 6, 7);
+    ASSERT_EQ(s.Result, Rating::Perfect);
+    Move(6, 6, 0, 0);
+    ASSERT_EQ(s.Result, Rating::None);
+    for (const Cell tally : {Cell{8, 6}, Cell{8, 7}, Cell{6, 8}, Cell{7, 8}})
+        ASSERT_EQ(s.Num(tally.X, tally.Y), 0);
+    const Snapshot unrated = Now();
+    const BoardState before = s;
+
+    // The 0 goes back into its cell, whose check rates the board, as one step undo takes back.
+    ASSERT_TRUE(Hint(play));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_EQ(s.Kind(0, 0), Floor);
+    EXPECT_EQ(s.Kind(6, 6), Tile);
+    EXPECT_EQ(play.cursor.At, (Cell{6, 6}));
+    EXPECT_TRUE(TilesKept(before, s));
+    ExpectShown();
+    EXPECT_FALSE(Hint(play));
+    ASSERT_TRUE(Undo(play));
+    EXPECT_EQ(Now(), unrated);
+
+    // With the 0 in hand, the hint puts it back on the floor first, then into the cell.
+    ASSERT_NE(play.game.Lift(0, 0), Change::None);
+    ASSERT_TRUE(Hint(play));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_FALSE(s.Held.has_value());
+}
+
+TEST_F(HintPlay, OnAZeroToThreeDealHintsPassTheCellsThatWantZero) {
+    // The first empty cell wants 0: the first hint brings the 1 nearest to (7, 6), the second
+    // the other 1, and their check fills the 0s.
+    StartZeroOneOneZero();
+    EXPECT_EQ(HintToTheEnd(4), (std::vector<Cell>{{7, 6}, {6, 7}}));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_EQ(s.Kind(2, 0), Floor);
+    EXPECT_EQ(s.Kind(1, 0), Floor);
+}
+
+TEST_F(HintPlay, HintsToTheEndKeepAnArrangementOtherThanTheDealt) {
+    // A 2 where the dealt answer has a 1: the hints keep it and lead to 2 1 / 1 2, CLEAR!!.
+    Move(1, 0, 6, 6);
+    const std::vector<Cell> to = HintToTheEnd(4);
+    EXPECT_EQ(to.size(), 3u);
+    EXPECT_EQ(s.Result, Rating::Cleared);
+    EXPECT_EQ(s.Num(6, 6), 2);
+    EXPECT_EQ(s.Num(7, 6), 1);
+    EXPECT_EQ(s.Num(6, 7), 1);
+    EXPECT_EQ(s.Num(7, 7), 2);
+    EXPECT_EQ(std::count(to.begin(), to.end(), Cell{6, 6}), 0) << "the kept 2 never moved";
+}
+
+TEST_F(HintPlay, ATileWhoseLiftSolvesTheBoardIsNotLeftBesideIt) {
+    // A 2 carried through a deal of 0 1 / 1 0 and put on (6, 6), which wants 0, then both 1s
+    // in place: taking the 2 off solves the board. The hint takes it off in one step, and the
+    // check that rates the board tidies it away with the rest.
+    StartZeroOneOneZero();
+    test::Place(s, 5, 0, 2);
+    Move(5, 0, 6, 6);
+    Move(1, 0, 7, 6);
+    Move(2, 0, 6, 7);
+    ASSERT_EQ(s.Result, Rating::None);
+    const Snapshot before = Now();
+    const BoardState board = s;
+
+    ASSERT_TRUE(Hint(play));
+    EXPECT_EQ(s.Result, Rating::Perfect);
+    EXPECT_TRUE(TilesKept(board, s));
+    EXPECT_EQ(s.Num(6, 6), 0);
+    EXPECT_EQ(play.cursor.At, (Cell{6, 6}));
+    ExpectShown();
+    ASSERT_TRUE(Undo(play));
+    EXPECT_EQ(Now(), before);
 }
 
 TEST_F(HintPlay, PutsAHeldTileDownFirst) {
@@ -237,7 +384,9 @@ TEST_F(HintPlay, RepeatedHintsSolveTheBoardFromAnyPosition) {
         int hints = 0;
         while (s.Result == Rating::None && hints <= placed + cells) {
             const size_t steps = play.game.UndoSteps();
+            const BoardState before = s;
             ASSERT_TRUE(Hint(play)) << "hint " << hints;
+            ASSERT_TRUE(TilesKept(before, s)) << "hint " << hints;
             ASSERT_EQ(play.game.UndoSteps(), steps + 1);
             ASSERT_FALSE(s.Held.has_value());
             const Cell at = play.cursor.At;
