@@ -16,9 +16,8 @@ void BlockMap::Forget(const QRect& area) {
     }
 }
 
-bool BlockMap::SheetStillTheSame(int sheet, qint64 key) {
+bool BlockMap::NoteSheet(int sheet, qint64 key) {
     qint64& known = sheetKeys_[static_cast<size_t>(sheet)];
-    if (key == known) return true;
     const bool first = known == 0;
     known = key;
     if (first) return true;

@@ -38,6 +38,8 @@ class BlockMap {
     void Hold(int block, int sheet, int sprite) {
         held_[static_cast<size_t>(block)] = static_cast<Held>(sheet * kSpritesPerSheet + sprite);
     }
+    // Something other than a whole sprite was drawn over the block.
+    void Release(int block) { held_[static_cast<size_t>(block)] = kNone; }
     Held At(int block) const { return held_[static_cast<size_t>(block)]; }
     Held At(int bx, int by) const { return At(by * kBoardCells + bx); }
 
@@ -48,9 +50,13 @@ class BlockMap {
     // Notes the sheet a sprite is about to be copied from, by its cache key. False when that
     // sheet was copied from before and has been replaced since: then no block holds anything,
     // and what was kept over the old sheet's sprites is stale.
-    bool SheetStillTheSame(int sheet, qint64 key);
+    bool SheetStillTheSame(int sheet, qint64 key) {
+        return key == sheetKeys_[static_cast<size_t>(sheet)] || NoteSheet(sheet, key);
+    }
 
   private:
+    bool NoteSheet(int sheet, qint64 key);
+
     std::array<Held, kBlocks> held_;
     std::array<qint64, kTileSets> sheetKeys_{};  // of the sheets the blocks were copied from
 };

@@ -18,7 +18,7 @@ QRect Bounds(const QRect& a, const QRect& b) {
 
 }  // namespace
 
-void ChangedArea::Add(const QRect& rect) {
+void ChangedArea::Grow(const QRect& rect) {
     if (rect.isEmpty()) return;
     int grown = -1;
     for (int i = 0; i < count_ && grown < 0; ++i) {

@@ -92,16 +92,18 @@ const FontBook::Font& FontBook::Build(const QPaintDevice* device) {
 }
 
 const TextMeasure& FontBook::MeasureInCurrent(std::string_view text) {
-    // Numbers are a few characters: compared in place, with no call.
-    if (lastMeasure_ && lastEntry_ == entry_ && lastText_.size() == text.size() &&
-        std::equal(text.begin(), text.end(), lastText_.begin())) {
-        return *lastMeasure_;
-    }
     const auto known = entry_->measures.find(text);
-    lastMeasure_ = known != entry_->measures.end() ? &known->second : &MeasureAfresh(*entry_, text);
-    lastEntry_ = entry_;
-    lastText_ = text;
-    return *lastMeasure_;
+    const TextMeasure& measure =
+        known != entry_->measures.end() ? known->second : MeasureAfresh(*entry_, text);
+    if (text.size() <= kLastText) {
+        lastMeasure_ = &measure;
+        lastEntry_ = entry_;
+        lastLength_ = text.size();
+        std::copy(text.begin(), text.end(), lastText_.begin());
+    } else {
+        lastMeasure_ = nullptr;
+    }
+    return measure;
 }
 
 const TextMeasure& FontBook::MeasureAfresh(Entry& entry, std::string_view text) {

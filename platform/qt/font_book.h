@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <QRect>
 #include <QString>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,6 +53,13 @@ class FontBook {
     // A text's measures in the current font.
     const TextMeasure& Measure(const QPaintDevice* device, std::string_view text) {
         if (!font_) Build(device);
+        // A text is measured, then drawn at once: the one measured last is compared in place.
+        if (lastMeasure_ && lastEntry_ == entry_ && text.size() == lastLength_) {
+            bool same = true;
+            for (size_t i = 0; i < text.size(); ++i)
+                same &= text[i] == lastText_[i];
+            if (same) return *lastMeasure_;
+        }
         return MeasureInCurrent(text);
     }
 
@@ -83,9 +91,11 @@ class FontBook {
     std::vector<std::unique_ptr<Entry>> entries_;
     Entry* entry_ = nullptr;  // of family_ and points_; null after a change
     const Font* font_ = nullptr;
-    // The text measured last, and in which font: a text is measured, then drawn at once.
+    // The text measured last when short (a number), and in which font.
+    static constexpr size_t kLastText = 16;
     const Entry* lastEntry_ = nullptr;
-    std::string lastText_;
+    std::array<char, kLastText> lastText_{};
+    size_t lastLength_ = 0;
     const TextMeasure* lastMeasure_ = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include <QCache>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,15 +30,44 @@ struct CellText {
     uint8_t Length = 0;
     std::array<char, kMaxLength> Text{};  // its bytes, zeros after them
 
-    bool operator==(const CellText&) const = default;
+    // Whether a text in a font, and the place of its line within its block, can be kept so:
+    // short, in one of the first fonts made, and near.
+    static bool Fits(std::string_view text, int font, int dx, int dy) {
+        return text.size() <= kMaxLength && font >= 0 && font <= INT16_MAX && dx >= INT8_MIN &&
+               dx <= INT8_MAX && dy >= INT8_MIN && dy <= INT8_MAX;
+    }
+    CellText() = default;
+    // A text that Fits.
+    CellText(std::string_view text, int font, Rgb colour, BlockMap::Held sprite, int dx, int dy)
+        : Colour(colour.Value),
+          Sprite(sprite),
+          Font(static_cast<int16_t>(font)),
+          Dx(static_cast<int8_t>(dx)),
+          Dy(static_cast<int8_t>(dy)),
+          Length(static_cast<uint8_t>(text.size())) {
+        for (size_t i = 0; i < text.size(); ++i)
+            Text[i] = text[i];
+    }
 
-    // None for a text too long, or a line too far from its block, to be kept so.
-    static std::optional<CellText> Of(std::string_view text, int font, Rgb colour,
-                                      BlockMap::Held sprite, int dx, int dy);
+    // Field by field, as its three words.
+    friend bool operator==(const CellText& a, const CellText& b) { return a.Words() == b.Words(); }
+    std::array<uint64_t, 3> Words() const {
+        std::array<uint64_t, 3> words;
+        std::memcpy(words.data(), this, sizeof words);
+        return words;
+    }
 };
 static_assert(sizeof(CellText) == 24 && std::has_unique_object_representations_v<CellText>,
               "a cell's text is hashed as its 24 bytes, every one of them a field's");
-size_t qHash(const CellText& key, size_t seed = 0) noexcept;
+inline size_t qHash(const CellText& key, size_t seed = 0) noexcept {
+    // A multiply-and-fold mix of its words, enough to spread a few small fields over a table.
+    constexpr uint64_t kMix = 0x9E3779B97F4A7C15ull;
+    const std::array<uint64_t, 3> w = key.Words();
+    uint64_t h = ((w[0] + seed) * kMix ^ w[1]) * kMix ^ w[2];
+    h ^= h >> 29;
+    h *= kMix;
+    return static_cast<size_t>(h ^ (h >> 32));
+}
 
 // A larger text (the banner), kept by where it stands too, since rasterised elsewhere it may
 // differ in a pixel: the same text in the same font and colour at the same place over the same

@@ -80,6 +80,12 @@ void QtSurface::StartPicture(double ratio) {
 
 std::optional<QRect> SpriteTarget(int sheet, int sprite, double x, double y) {
     if (sheet < 0 || sheet >= kTileSets || sprite < 0 || sprite >= kSpritesPerSheet) return {};
+    // Whole pixels on the board, as the board's cells always are, need no rounding.
+    if (x > -kCellPixels && x < kBoardPixels && y > -kCellPixels && y < kBoardPixels) {
+        const auto left = static_cast<int>(x);
+        const auto top = static_cast<int>(y);
+        if (left == x && top == y) return QRect(left, top, kCellPixels, kCellPixels);
+    }
     const std::optional<int32_t> left = RoundHalfEven(x);
     const std::optional<int32_t> top = RoundHalfEven(y);
     if (!left || !top) return {};
@@ -94,22 +100,25 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
     const std::optional<QRect> target = SpriteTarget(sheet, sprite, x, y);
     if (!target) return;
     const QImage& image = sheets_[static_cast<size_t>(sheet)];
-    if (image.isNull()) return;
+    // 0 for a null image, which is a sheet not loaded yet.
+    const qint64 key = image.cacheKey();
+    if (key == 0) return;
     picture_->DrawWaiting();
     // A sheet replaced since its sprites were last copied: what is kept of the old one no longer
     // matches its sprites.
-    if (!blocks_.SheetStillTheSame(sheet, image.cacheKey())) texts_.Clear();
+    if (!blocks_.SheetStillTheSame(sheet, key)) texts_.Clear();
 
     const int left = target->left();
     const int top = target->top();
-    const QRect drawn = OnSurface(*target);
-    changed_.Add(drawn);
     const int block = BlockMap::BlockAt(left, top);
     if (block >= 0) {
+        changed_.Add(*target);
         blocks_.Hold(block, sheet, sprite);
         // A number's kept cell may yet take the block's place.
         picture_->Wait(image, sprite, left, top);
     } else {
+        const QRect drawn = OnSurface(*target);
+        changed_.Add(drawn);
         picture_->DrawSprite(image, sprite, left, top);
         blocks_.Forget(drawn);
     }
@@ -159,6 +168,14 @@ void QtSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
 
 bool QtSurface::DrawKeptText(const FontBook::Font& font, std::string_view text, int left, int top,
                              const QRect& reach) {
+    // Ink within one block of the board (every number on its face) is within it on any grid.
+    if (reach.left() >= 0 && reach.top() >= 0 && reach.right() < kBoardPixels &&
+        reach.bottom() < kBoardPixels &&
+        reach.left() / kCellPixels == reach.right() / kCellPixels &&
+        reach.top() / kCellPixels == reach.bottom() / kCellPixels) {
+        return DrawKeptCell(font, text, left, top,
+                            reach.top() / kCellPixels * kBoardCells + reach.left() / kCellPixels);
+    }
     // Out to the grid, so that the kept pixels are whole device pixels.
     const QRect box(QPoint(FloorTo(reach.left(), textGrid_), FloorTo(reach.top(), textGrid_)),
                     QPoint(CeilTo(reach.right() + 1, textGrid_) - 1,
@@ -196,15 +213,16 @@ bool QtSurface::DrawKeptCell(const FontBook::Font& font, std::string_view text, 
     if (sprite == BlockMap::kNone) return false;
     const QRect cell = BlockMap::BlockRect(block);
     // Where the text stands within its block, and over which sprite: not where the block is.
-    const std::optional<CellText> key =
-        CellText::Of(text, font.id, colour_, sprite, left - cell.left(), top - cell.top());
-    if (!key) return false;
-    if (const Pixels* kept = texts_.Find(*key)) {
+    const int dx = left - cell.left(), dy = top - cell.top();
+    if (!CellText::Fits(text, font.id, dx, dy)) return false;
+    const CellText key(text, font.id, colour_, sprite, dx, dy);
+    if (const Pixels* kept = texts_.Find(key)) {
         picture_->CoverBlock(*kept, cell.left(), cell.top());
     } else {
-        texts_.Keep(*key, DrawAndCut(font, text, left, top, cell));
+        texts_.Keep(key, DrawAndCut(font, text, left, top, cell));
     }
-    DrewOver(cell);
+    changed_.Add(cell);
+    blocks_.Release(block);
     return true;
 }
 
