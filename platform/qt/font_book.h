@@ -55,10 +55,10 @@ class FontBook {
         if (!font_) Build(device);
         // A text is measured, then drawn at once: the one measured last is compared in place.
         if (lastMeasure_ && lastEntry_ == entry_ && text.size() == lastLength_) {
-            bool same = true;
-            for (size_t i = 0; i < text.size(); ++i)
-                same &= text[i] == lastText_[i];
-            if (same) return *lastMeasure_;
+            size_t i = 0;
+            while (i < text.size() && text[i] == lastText_[i])
+                ++i;
+            if (i == text.size()) return *lastMeasure_;
         }
         return MeasureInCurrent(text);
     }

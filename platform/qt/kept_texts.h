@@ -45,8 +45,13 @@ struct CellText {
           Dx(static_cast<int8_t>(dx)),
           Dy(static_cast<int8_t>(dy)),
           Length(static_cast<uint8_t>(text.size())) {
+        // Gathered into words, which the compiler keeps in registers (a copy of a length it does
+        // not know would be a call).
+        uint64_t words[2] = {0, 0};
         for (size_t i = 0; i < text.size(); ++i)
-            Text[i] = text[i];
+            words[i / 8] |= uint64_t{static_cast<unsigned char>(text[i])} << (8 * (i % 8));
+        std::memcpy(Text.data(), &words[0], 8);
+        std::memcpy(Text.data() + 8, &words[1], kMaxLength - 8);
     }
 
     // Field by field, as its three words.

@@ -39,6 +39,29 @@ void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromSt
     }
 }
 
+// One block's rows, its side known to the compiler.
+template <int kSide>
+void CopyBlockOf(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride) {
+    CopyRowsOf<kSide * 4>(to, toStride, from, fromStride, kSide);
+}
+
+auto CopyBlockFor(int side) -> void (*)(uchar*, qsizetype, const uchar*, qsizetype) {
+    switch (side) {
+        case kCellPixels:
+            return CopyBlockOf<kCellPixels>;
+        case kCellPixels * 5 / 4:
+            return CopyBlockOf<kCellPixels * 5 / 4>;
+        case kCellPixels * 3 / 2:
+            return CopyBlockOf<kCellPixels * 3 / 2>;
+        case kCellPixels * 2:
+            return CopyBlockOf<kCellPixels * 2>;
+        case kCellPixels * 3:
+            return CopyBlockOf<kCellPixels * 3>;
+        default:
+            return nullptr;
+    }
+}
+
 int BlockSideFor(double ratio) {
     const double side = kCellPixels * ratio;
     return side == std::floor(side) ? static_cast<int>(side) : 0;
@@ -46,7 +69,8 @@ int BlockSideFor(double ratio) {
 
 }  // namespace
 
-Picture::Picture(double ratio) : ratio_(ratio), blockSide_(BlockSideFor(ratio)) {
+Picture::Picture(double ratio)
+    : ratio_(ratio), blockSide_(BlockSideFor(ratio)), copyBlock_(CopyBlockFor(blockSide_)) {
     const int side = static_cast<int>(std::ceil(kBoardPixels * ratio_));
     image_ = QImage(side, side, QImage::Format_RGB32);
     image_.setDevicePixelRatio(ratio_);
@@ -77,18 +101,6 @@ void Picture::DrawSprite(const QImage& sheet, int sprite, int left, int top) {
     const double side = kCellPixels * sheet.devicePixelRatio();
     if (!CopyAsItStands(sheet, QRectF(sprite * side, 0, side, side), left, top))
         painter_.drawImage(QPointF(left, top), sheet, QRectF(sprite * side, 0, side, side));
-}
-
-void Picture::CoverBlock(const Pixels& pixels, int left, int top) {
-    if (waiting_ && (waiting_->left != left || waiting_->top != top)) DrawWaitingNow();
-    waiting_.reset();
-    if (blockSide_ == 0 || pixels.width != blockSide_ || pixels.height != blockSide_)
-        return Put(pixels, left, top);
-    // A block lies wholly on the picture, which is a whole number of blocks.
-    const int x = left / kCellPixels * blockSide_;
-    const int y = top / kCellPixels * blockSide_;
-    CopyRows(pixels_ + y * bytesPerLine_ + x * 4, bytesPerLine_, pixels.bits, pixels.stride,
-             static_cast<size_t>(blockSide_) * 4, blockSide_);
 }
 
 void Picture::Put(const Pixels& pixels, int left, int top) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/dimensions.h"
 #include "platform/qt/font_book.h"
 #include "platform/surface.h"
 
@@ -56,7 +57,16 @@ class Picture {
 
     // Copies pixels of one whole block (as Cut made them of a block) over the block whose
     // top-left pixel is (left, top); a sprite waiting on that block is never drawn.
-    void CoverBlock(const Pixels& pixels, int left, int top);
+    void CoverBlock(const Pixels& pixels, int left, int top) {
+        if (waiting_ && (waiting_->left != left || waiting_->top != top)) DrawWaitingNow();
+        waiting_.reset();
+        if (!copyBlock_ || pixels.width != blockSide_ || pixels.height != blockSide_)
+            return Put(pixels, left, top);
+        // A block lies wholly on the picture, which is a whole number of blocks.
+        copyBlock_(pixels_ + top / kCellPixels * blockSide_ * bytesPerLine_ +
+                       left / kCellPixels * blockSide_ * 4,
+                   bytesPerLine_, pixels.bits, pixels.stride);
+    }
     // Copies pixels as Cut made them with their top-left at logical pixel (left, top).
     void Put(const Pixels& pixels, int left, int top);
     // The pixels of a rectangle of logical pixels, in device pixels.
@@ -79,8 +89,10 @@ class Picture {
     bool CopyAsItStands(const QImage& from, const QRectF& source, int left, int top);
 
     double ratio_;
-    // A block's side in device pixels when it is a whole number of them, else 0.
+    // A block's side in device pixels when it is a whole number of them, else 0; and what copies
+    // one block's rows at that side, when it is one of the usual.
     int blockSide_;
+    void (*copyBlock_)(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromStride);
     QImage image_;
     QPainter painter_;
     uchar* pixels_ = nullptr;  // image_'s, as the painter draws on them

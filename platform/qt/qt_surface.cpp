@@ -138,7 +138,34 @@ void QtSurface::DrawText(std::string_view text, int left, int top) {
         return;
     }
     const QRect reach = measure.reach.translated(left, top);
-    if (textGrid_ > 0 && DrawKeptText(font, text, left, top, reach)) return;
+    if (textGrid_ > 0) {
+        // Ink within one block of the board (every number on its face) is within it on any grid:
+        // kept with its block as one cell, where the block holds a sprite.
+        static_assert(kCellPixels == 32, "blocks are found by shifts");
+        const int bx = reach.left() >> 5, by = reach.top() >> 5;
+        if (reach.left() >= 0 && reach.top() >= 0 && bx == reach.right() >> 5 &&
+            by == reach.bottom() >> 5 && bx < kBoardCells && by < kBoardCells) {
+            const int block = by * kBoardCells + bx;
+            const BlockMap::Held sprite = blocks_.At(block);
+            const QRect cell(bx * kCellPixels, by * kCellPixels, kCellPixels, kCellPixels);
+            // Where the text stands within its block, and over which sprite: not where the
+            // block is.
+            const int dx = left - cell.left(), dy = top - cell.top();
+            if (sprite != BlockMap::kNone && CellText::Fits(text, font.id, dx, dy)) {
+                const CellText key(text, font.id, colour_, sprite, dx, dy);
+                if (const Pixels* kept = texts_.Find(key)) {
+                    picture_->CoverBlock(*kept, cell.left(), cell.top());
+                } else {
+                    texts_.Keep(key, DrawAndCut(font, text, left, top, cell));
+                }
+                changed_.Add(cell);
+                blocks_.Release(block);
+                return;
+            }
+        } else if (DrawKeptText(font, text, left, top, reach)) {
+            return;
+        }
+    }
     picture_->DrawText(font, colour_, left, top, text);
     DrewOver(OnSurface(reach));
 }
@@ -168,14 +195,6 @@ void QtSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
 
 bool QtSurface::DrawKeptText(const FontBook::Font& font, std::string_view text, int left, int top,
                              const QRect& reach) {
-    // Ink within one block of the board (every number on its face) is within it on any grid.
-    if (reach.left() >= 0 && reach.top() >= 0 && reach.right() < kBoardPixels &&
-        reach.bottom() < kBoardPixels &&
-        reach.left() / kCellPixels == reach.right() / kCellPixels &&
-        reach.top() / kCellPixels == reach.bottom() / kCellPixels) {
-        return DrawKeptCell(font, text, left, top,
-                            reach.top() / kCellPixels * kBoardCells + reach.left() / kCellPixels);
-    }
     // Out to the grid, so that the kept pixels are whole device pixels.
     const QRect box(QPoint(FloorTo(reach.left(), textGrid_), FloorTo(reach.top(), textGrid_)),
                     QPoint(CeilTo(reach.right() + 1, textGrid_) - 1,
@@ -185,8 +204,7 @@ bool QtSurface::DrawKeptText(const FontBook::Font& font, std::string_view text, 
     const int by0 = box.top() / kCellPixels;
     const int bx1 = box.right() / kCellPixels;
     const int by1 = box.bottom() / kCellPixels;
-    if (bx0 == bx1 && by0 == by1)
-        return DrawKeptCell(font, text, left, top, by0 * kBoardCells + bx0);
+    // A box within one block is the ink of a text within it, which DrawText keeps as a cell.
     const int blocks = (bx1 - bx0 + 1) * (by1 - by0 + 1);
     if (blocks > kMaxKeptTextBlocks) return false;
     PlacedText key{std::string(text), font.id, colour_.Value, left, top, {}};
@@ -204,25 +222,6 @@ bool QtSurface::DrawKeptText(const FontBook::Font& font, std::string_view text, 
         texts_.Keep(key, DrawAndCut(font, text, left, top, box));
     }
     DrewOver(box);
-    return true;
-}
-
-bool QtSurface::DrawKeptCell(const FontBook::Font& font, std::string_view text, int left, int top,
-                             int block) {
-    const BlockMap::Held sprite = blocks_.At(block);
-    if (sprite == BlockMap::kNone) return false;
-    const QRect cell = BlockMap::BlockRect(block);
-    // Where the text stands within its block, and over which sprite: not where the block is.
-    const int dx = left - cell.left(), dy = top - cell.top();
-    if (!CellText::Fits(text, font.id, dx, dy)) return false;
-    const CellText key(text, font.id, colour_, sprite, dx, dy);
-    if (const Pixels* kept = texts_.Find(key)) {
-        picture_->CoverBlock(*kept, cell.left(), cell.top());
-    } else {
-        texts_.Keep(key, DrawAndCut(font, text, left, top, cell));
-    }
-    changed_.Add(cell);
-    blocks_.Release(block);
     return true;
 }
 

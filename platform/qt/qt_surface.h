@@ -94,10 +94,9 @@ class QtSurface final : public Surface {
     qsizetype KeptTextBytes() const { return texts_.Bytes(); }
 
   private:
+    // A text over several blocks, kept by where it stands.
     bool DrawKeptText(const FontBook::Font& font, std::string_view text, int left, int top,
                       const QRect& reach);
-    bool DrawKeptCell(const FontBook::Font& font, std::string_view text, int left, int top,
-                      int block);
     // Draws the text and keeps the pixels of `box` (its ink with the blocks beneath).
     Pixels DrawAndCut(const FontBook::Font& font, std::string_view text, int left, int top,
                       const QRect& box);
