@@ -90,7 +90,10 @@ void CopyRows(uchar* to, qsizetype toStride, const uchar* from, qsizetype fromSt
 
 }  // namespace
 
-Cells::Cells(double ratio) : ratio_(ratio), side_(static_cast<int>(std::lround(kSide * ratio))) {
+Cells::Cells(double ratio)
+    : ratio_(ratio),
+      side_(static_cast<int>(std::lround(kSide * ratio))),
+      numberFont_(FontOf(kBoardFont, kNumberPoints)) {
     for (int t = 0; t < kTileSets; ++t) {
         sheets_[static_cast<size_t>(t)] = LoadTileSheet(t, ratio);
         for (int s = 0; s < kSpritesPerSheet; ++s)
@@ -107,7 +110,7 @@ Cells::Cells(double ratio) : ratio_(ratio), side_(static_cast<int>(std::lround(k
 }
 
 Block Cells::Number(int sheet, int n, QRgb colour) const {
-    static const QFont font = FontOf(kBoardFont, kNumberPoints);
+    const QFont& font = numberFont_;
     QImage cell = Picture(kSide, kSide, ratio_);
     {
         QPainter painter(&cell);

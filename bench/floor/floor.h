@@ -11,6 +11,7 @@
 // cells, with the held tile's and the ring's old and new places.
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -86,6 +87,7 @@ class Cells {
     std::map<std::tuple<int, int, int, int>, Banner> banners_;  // sheet, rating, centre
     std::map<std::tuple<const Banner*, int, Look>, Look> underBanner_;
     std::array<QImage, kTileSets> sheets_;
+    QFont numberFont_;
 };
 
 // The cells shown, as cell numbers row first (y * 14 + x).

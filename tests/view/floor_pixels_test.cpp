@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 #include <cmath>
@@ -59,17 +60,15 @@ void Key(QWidget* widget, Qt::Key key) {
 class FloorAndGame {
   public:
     FloorAndGame(const BoardState& board, const Settings& lists, Presenting presenting) {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("floor_pixels_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(folder_);
+        const std::filesystem::path folder = folder_.path().toStdString();
         Random random(5);
-        std::ofstream(folder_ / "Tessaly.dat", std::ios::binary)
+        std::ofstream(folder / "Tessaly.dat", std::ios::binary)
             << FormatSavedGame(SavedGameOf(board, 0, 0, lists), random);
         // The floor first: the game's window, shown after it, stays the active one, and its
         // board keeps the focus that the keys need.
         floor_ =
             std::make_unique<Floor>(presenting, *BoardOf(SavedGameOf(board, 0, 0, lists)), lists);
-        game_ = std::make_unique<MainWindow>(GameFiles{folder_});
+        game_ = std::make_unique<MainWindow>(GameFiles{folder});
         game_->Load();
         game_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(game_.get()));
@@ -77,10 +76,7 @@ class FloorAndGame {
         view_->setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(view_->hasFocus());
     }
-    ~FloorAndGame() {
-        game_.reset();
-        std::filesystem::remove_all(folder_);
-    }
+    ~FloorAndGame() { game_.reset(); }
 
     // To both, as the player would.
     void Press(QPointF at) {
@@ -112,7 +108,7 @@ class FloorAndGame {
         f(floor_->BoardWidget());
     }
 
-    std::filesystem::path folder_;
+    QTemporaryDir folder_;
     std::unique_ptr<MainWindow> game_;
     QWidget* view_ = nullptr;
     std::unique_ptr<Floor> floor_;
