@@ -214,19 +214,28 @@ BoardImage::BoardImage(Cells& cells)
 
 const ChangedCells& BoardImage::Show(const BoardState& s) {
     const Cells::Banner* banner = s.Result != Rating::None ? &cells_.BannerOf(s) : nullptr;
+    // A new tile set or banner: every cell's look again.
+    const bool wasKnown = known_;
+    const bool all = !known_ || SheetOf(s) != sheet_ || banner != banner_;
+    sheet_ = SheetOf(s);
+    banner_ = banner;
+    known_ = true;
     changed_.count = 0;
     for (int y = 0; y < kCells; ++y) {
         for (int x = 0; x < kCells; ++x) {
+            const int cell = y * kCells + x;
+            const uint32_t from =
+                static_cast<uint32_t>(s.Kind(x, y)) << 16 | static_cast<uint16_t>(s.Num(x, y));
+            if (!all && madeFrom_[static_cast<size_t>(cell)] == from) continue;
+            madeFrom_[static_cast<size_t>(cell)] = from;
             Cells::Look look = cells_.LookOf(s, x, y);
             if (banner && banner->cells.contains(x, y))
                 look = cells_.UnderBanner(*banner, x, y, look);
-            const int cell = y * kCells + x;
-            if (known_ && shown_[static_cast<size_t>(cell)] == look) continue;
+            if (wasKnown && shown_[static_cast<size_t>(cell)] == look) continue;
             shown_[static_cast<size_t>(cell)] = look;
             changed_.cells[static_cast<size_t>(changed_.count++)] = static_cast<uint8_t>(cell);
         }
     }
-    known_ = true;
     Copy(changed_.cells.data(), changed_.count);
     return changed_;
 }
@@ -234,6 +243,7 @@ const ChangedCells& BoardImage::Show(const BoardState& s) {
 void BoardImage::CopyCell(const BoardState& s, int x, int y) {
     const auto cell = static_cast<uint8_t>(y * kCells + x);
     shown_[cell] = cells_.LookOf(s, x, y);
+    known_ = false;  // the cell's look no longer goes with what it was made from
     Copy(&cell, 1);
 }
 

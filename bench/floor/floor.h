@@ -123,6 +123,11 @@ class BoardImage {
     uchar* bits_;
     qsizetype stride_;
     std::array<Cells::Look, kBoardCells * kBoardCells> shown_{};
+    // What each cell's look was made from, its kind and number in one word, and the tile set and
+    // banner of all of them: a cell whose word stayed keeps its look.
+    std::array<uint32_t, kBoardCells * kBoardCells> madeFrom_{};
+    int sheet_ = -1;
+    const Cells::Banner* banner_ = nullptr;
     bool known_ = false;
     ChangedCells changed_;
 };
