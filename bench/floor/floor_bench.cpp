@@ -99,7 +99,7 @@ void BM_FloorRepaint(benchmark::State& state) {
     if (!state.range(0)) deals[0] = bench::LargestBoard();
     size_t next = 0;
     const LoopInstructions count(state, "BM_FloorRepaint/new:" + std::to_string(state.range(0)) +
-                                            "/dpr:" + RatioLabel(ratio));
+                                            "/dpr_percent:" + std::to_string(state.range(1)));
     for (auto _ : state) {
         benchmark::DoNotOptimize(floor.RepaintAll(deals[next]).count);
         next = (next + 1) % deals.size();

@@ -152,7 +152,7 @@ class Run:
         self.error = None
 
     def go(self, tmp):
-        depfile = tempfile.mktemp(suffix=".d", dir=tmp)
+        depfile = os.path.join(tmp, "%d.d" % id(self))
         argv = preprocess_argv(self.argv, self.file, depfile)
         result = subprocess.run(argv, cwd=self.directory, stdout=subprocess.PIPE,
                                 stderr=subprocess.PIPE, errors="replace")
