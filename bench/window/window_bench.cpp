@@ -3,7 +3,7 @@
 // the offscreen platform, from the mouse event, key, action or list choice that makes it to the
 // pixels in the window's backing store, posted events taken as the event loop takes them
 // ("Presented"). The drawn rows take the ratio as their argument; the presented ones run at the
-// screen's ratio (QT_SCALE_FACTOR=2 makes one of 2).
+// screen's ratio (QT_SCALE_FACTOR=1.5 makes one of 1.5).
 #include <benchmark/benchmark.h>
 
 #include <QAction>
@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <cstdio>
 #include <string>
 
 #include "bench/support/boards.h"
@@ -100,7 +101,12 @@ class Presented {
         Flush();
     }
 
-    int64_t Ratio() const { return static_cast<int64_t>(board_->devicePixelRatio()); }
+    // The screen's ratio as the labels write it: 1, 1.25, 1.5, 2, 3.
+    std::string Ratio() const {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", board_->devicePixelRatioF());
+        return text;
+    }
     const BoardState& Board() { return window_.CurrentPlay().game.State; }
     void Press(float x, float y) {
         down_ = true;
@@ -175,10 +181,9 @@ void BM_Drawn(benchmark::State& state, Operation op, const char* name) {
 void BM_Presented(benchmark::State& state, Operation op, const char* name) {
     EnsureApplication();
     Presented presented;
-    bench::RunOperation(
-        state, presented, op,
-        std::string("BM_Presented") + name + "/" + std::to_string(presented.Ratio()));
-    state.SetLabel("dpr " + std::to_string(presented.Ratio()));
+    bench::RunOperation(state, presented, op,
+                        std::string("BM_Presented") + name + "/" + presented.Ratio());
+    state.SetLabel("dpr " + presented.Ratio());
 }
 
 const bool kRegistered = [] {

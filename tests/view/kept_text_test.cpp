@@ -111,6 +111,28 @@ TEST(KeptTexts, ThousandsOfTextsStayWithinTheBoundAndExact) {
     EXPECT_EQ(Mismatches(kept.Image(), afresh.Image()), 0);
 }
 
+// The sheets are the window's, borrowed: when it puts other sheets in their place, the texts
+// kept over the old sprites are stale, and the next repaint draws them over the new ones.
+TEST(KeptTexts, ASheetPutInPlaceOfAnotherIsNotShownWithTheOldOnesTexts) {
+    for (const double ratio : {1.0, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        TileSheetImages sheets = GameSheets(ratio);
+        QtSurface kept(sheets, ratio);
+        Random random(3);
+        BoardState s;
+        NewGame(s, {0, 13, 6, 6}, random);
+        PaintBoard(s, kept);
+        PaintBoard(s, kept);
+        ASSERT_GT(kept.KeptTextCount(), 0);
+
+        sheets[0] = GameSheets(ratio)[2];  // tile set C's sprites, faces and all, as set A's
+        PaintBoard(s, kept);
+        QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
+        PaintBoard(s, afresh);
+        EXPECT_EQ(Mismatches(kept.Image(), afresh.Image()), 0);
+    }
+}
+
 // What the painting does for one number: face sprite, then its text at the cell's centre.
 void NumberCell(QtSurface& surface, int x, int y, std::string_view text) {
     surface.CopySprite(0, 12, 32 * x, 32 * y);
