@@ -852,23 +852,6 @@ Cell At(int x, int y) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
 }
 
-// The cell outside the play area of the given kind (and number, for a tile) nearest to (x, y),
-// ties in reading order.
-std::optional<Cell> NearestOutside(const BoardState& s, int x, int y, CellKind kind,
-                                   std::optional<int16_t> number = std::nullopt) {
-    std::optional<Cell> best;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (int cy = 0; cy < kBoardCells; ++cy) {
-        for (int cx = 0; cx < kBoardCells; ++cx) {
-            if (!s.IsOutsideArea(cx, cy) || s.Kind(cx, cy) != kind) continue;
-            if (number && s.Num(cx, cy) != *number) continue;
-            const int distance = (cx - x) * (cx - x) + (cy - y) * (cy - y);
-            if (distance < bestDistance) bestDistance = distance, best = At(cx, cy);
-        }
-    }
-    return best;
-}
-
 }  // namespace
 
 std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) {
@@ -877,7 +860,7 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) 
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             if (s.Kind(x, y) != CellKind::Tile || s.Num(x, y) == a.Num(x, y)) continue;
-            const std::optional<Cell> to = NearestOutside(s, x, y, CellKind::Floor);
+            const std::optional<Cell> to = NearestFreeFloor(s, At(x, y));
             if (!to) return std::nullopt;
             return HintStep{At(x, y), *to};
         }
@@ -886,7 +869,7 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) 
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             if (s.Kind(x, y) != CellKind::Hole || a.Num(x, y) == 0) continue;
             if (const std::optional<Cell> from =
-                    NearestOutside(s, x, y, CellKind::Tile, a.Num(x, y)))
+                    NearestOutside(s, At(x, y), CellKind::Tile, a.Num(x, y)))
                 return HintStep{*from, At(x, y)};
         }
     }
@@ -917,7 +900,7 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
             if (spare != loose.end()) {
                 loose.erase(spare);
             } else if (const std::optional<Cell> from =
-                           NearestOutside(next, x, y, CellKind::Tile, wanted)) {
+                           NearestOutside(next, At(x, y), CellKind::Tile, wanted)) {
                 next.Kind(from->X, from->Y) = CellKind::Floor;
                 next.Num(from->X, from->Y) = 0;
             } else {
@@ -928,7 +911,7 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
         }
     }
     for (const auto& [from, number] : loose) {
-        const std::optional<Cell> to = NearestOutside(next, from.X, from.Y, CellKind::Floor);
+        const std::optional<Cell> to = NearestFreeFloor(next, from);
         if (!to) return Change::None;
         next.Kind(to->X, to->Y) = CellKind::Tile;
         next.Num(to->X, to->Y) = number;
@@ -936,10 +919,6 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
     CheckBoard(next);
     s = next;
     return Change::Checked;
-}
-
-std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near) {
-    return NearestOutside(s, near.X, near.Y, CellKind::Floor);
 }
 
 }  // namespace tessaly

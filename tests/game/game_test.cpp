@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/board_invariants.h"
 #include "tests/support/deals.h"
 
 namespace tessaly {
@@ -106,30 +107,84 @@ TEST_F(GameTest, UndoWithATileHeldOnlyPutsItBack) {
     EXPECT_EQ(game.Undo(), Change::Cells);
     EXPECT_EQ(Now(), before) << "back where it was lifted from, and nothing undone";
     EXPECT_EQ(game.UndoSteps(), 1u);
-
-    // Put back refused (its cell was taken under it): nothing at all happens.
-    ASSERT_EQ(game.Lift(1, 0), Change::Checked);
-    game.State.Kind(1, 0) = Tile;
-    const BoardState holding = game.State;
-    EXPECT_EQ(game.Undo(), Change::None);
-    EXPECT_EQ(game.State, holding);
 }
 
+// The fixture's deal made again while its 1 from (0, 0) is held puts another 1 on (0, 0): the tile
+// in hand, put back, goes to (0, 1), the free floor nearest to its cell. It is never lost: not
+// when it is put back, in whatever way, and not when its drop elsewhere is undone.
+TEST_F(GameTest, ATileCarriedThroughADealThatTookItsCellIsNeverLost) {
+    const Snapshot dealt = Now();
+    const auto carry = [&] {
+        ScriptedRandom script = OneTwoTwoOneDraws();
+        game.Start(test::kTwoByTwoOneToThree, script);
+        ASSERT_EQ(game.Lift(0, 0), Change::Checked);
+        ScriptedRandom again = OneTwoTwoOneDraws();
+        game.DealWith(test::kTwoByTwoOneToThree, again);
+        ASSERT_EQ(game.State.Held, 1);
+        ASSERT_EQ(game.State.Kind(0, 0), Tile);
+        ASSERT_EQ(TilesHeld(game.State), 5);
+    };
+    const auto expectParked = [&] {
+        EXPECT_FALSE(game.State.Held.has_value());
+        EXPECT_EQ(game.State.Kind(0, 1), Tile);
+        EXPECT_EQ(game.State.Num(0, 1), 1);
+        EXPECT_EQ(TilesHeld(game.State), 5);
+    };
+
+    const struct {
+        const char* name;
+        std::function<Change()> putBack;
+    } ways[] = {
+        {"put back", [&] { return game.PutBack(); }},
+        {"undo", [&] { return game.Undo(); }},
+        {"redo", [&] { return game.Redo(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(carry());
+        EXPECT_EQ(way.putBack(), Change::Cells);
+        expectParked();
+        EXPECT_EQ(game.UndoSteps(), 1u) << "where a put-back puts it is no step: the deal is";
+        ASSERT_EQ(game.Undo(), Change::Checked);
+        EXPECT_EQ(Now(), dealt) << "the old board, the tile back in its cell";
+        ASSERT_EQ(game.Redo(), Change::Checked);
+        expectParked();
+    }
+
+    // Dropped elsewhere, then undone: the tile goes back where putting it back puts it.
+    ASSERT_NO_FATAL_FAILURE(carry());
+    ASSERT_EQ(game.Drop(12, 12), Change::Cells);
+    const Snapshot dropped = Now();
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    expectParked();
+    EXPECT_EQ(game.State.Kind(12, 12), Floor);
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(Now(), dealt);
+    ASSERT_EQ(game.Redo(), Change::Checked);
+    expectParked();
+    ASSERT_EQ(game.Redo(), Change::Checked);
+    EXPECT_EQ(Now(), dropped);
+    EXPECT_EQ(TilesHeld(game.State), 5);
+}
+
+// Held through a deal that left its cell free, the tile goes back there; undone, the old board
+// comes back with it in its cell.
 TEST_F(GameTest, ATileHeldThroughADealStaysHeldAndUndoesInTwoSteps) {
     const Snapshot dealt = Now();
     ASSERT_EQ(game.Lift(0, 0), Change::Checked);
     game.Deal(random);
     ASSERT_EQ(game.State.Held, 1);
-    Snapshot newBoard = Now();
-    newBoard.Board.Held.reset();
-    newBoard.Board.HeldFrom = {};
-    int freeCell = 0;
+    ASSERT_EQ(game.State.Kind(0, 0), Floor);
+    int freeCell = 1;
     while (game.State.Kind(freeCell % 14, freeCell / 14) != Floor)
         ++freeCell;
     ASSERT_EQ(game.Drop(freeCell % 14, freeCell / 14), Change::Cells);
+    const Snapshot dropped = Now();
 
     ASSERT_EQ(game.Undo(), Change::Checked);
-    EXPECT_EQ(Now(), newBoard) << "the new board as dealt, without the tile";
+    EXPECT_EQ(game.State.Kind(0, 0), Tile) << "on the new board, where it was lifted from";
+    EXPECT_EQ(game.State.Num(0, 0), 1);
+    EXPECT_EQ(TilesHeld(game.State), TilesHeld(dropped.Board));
     ASSERT_EQ(game.Undo(), Change::Checked);
     EXPECT_EQ(Now(), dealt) << "the tile back in its cell on the old board";
 }
