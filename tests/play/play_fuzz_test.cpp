@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "game/board_check.h"
 #include "game/board_invariants.h"
 #include "game/moves.h"
 #include "play/hint.h"
@@ -167,13 +168,16 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         if (kind == TileOperation::Deal && s.Held && PutBackCell(s) != s.HeldFrom)
             ++carriedOntoATakenCell;
 
-        // The save holds every tile the game does, one in hand put back.
+        // The save holds every tile the game does, one in hand put back (which may solve the
+        // board, as it would in play), and restored as the window restores it.
         if (s.Held || event % 100 == 0) {
             savesWithATileInHand += s.Held.has_value();
             const std::optional<SavedGame> saved =
                 ParseSavedGame(FormatSavedGame(SavedGameOf(s, 0, 0, p.game.Lists), random));
             ASSERT_TRUE(saved.has_value()) << "event " << event;
-            ASSERT_EQ(TilesHeld(*BoardOf(*saved)), TilesHeld(s)) << "saved at event " << event;
+            BoardState restored = *BoardOf(*saved);
+            CheckBoard(restored);
+            ASSERT_TRUE(KeepsTiles(s, restored, false)) << "saved at event " << event;
         }
 
         // Wherever play got to, undo then redo comes back to the very same game.
