@@ -8,9 +8,10 @@
 //   screen-check --wait-board WINDOW [SET]
 //       waits until the mapped window shows its board: 150 of the 196 cells or more each a
 //       sprite of one tile set (SET, 0 to 4, when given), whatever a banner covers
-//   screen-check --wait-sprite WINDOW LEFT TOP NUMBER
+//   screen-check --wait-sprite WINDOW LEFT TOP SPRITE
 //       waits until the 32 x 32 pixels whose top-left corner is (LEFT, TOP) of the board show
-//       tile NUMBER (0 to 9) of any set: a tile in its cell, or a held one where it was drawn
+//       sprite SPRITE of any set: tile 0 to 9 (in its cell, or a held one where it was drawn),
+//       10 Floor, 11 Hole, 12 a clue or tally (its rim), 13 Corner
 //
 // A wait gives up after 30 s, saying what the window showed last.
 #include <time.h>
@@ -35,6 +36,7 @@ constexpr int kCells = 14;
 constexpr int kCell = 32;
 constexpr int kBoardLeft = 2;
 constexpr int kBoardTop = 50;
+constexpr int kSprites = 14;     // tiles 0 to 9, Floor, Hole, clue and tally, Corner
 constexpr int kClueSprite = 12;  // clue and tally cells carry a number over it
 constexpr int kShownCells = 150;
 constexpr double kWaitSeconds = 30;
@@ -178,9 +180,9 @@ int WaitForSprite(const char* window, int left, int top, int number, const Sheet
         return false;
     };
     return WaitFor(window, shown, [&](const std::optional<QImage>& shot) {
-        return std::string(shot ? "did not show" : "could not be read, let alone show") + " tile " +
-               std::to_string(number) + " at " + std::to_string(left) + "," + std::to_string(top) +
-               " of the board";
+        return std::string(shot ? "did not show" : "could not be read, let alone show") +
+               " sprite " + std::to_string(number) + " at " + std::to_string(left) + "," +
+               std::to_string(top) + " of the board";
     });
 }
 
@@ -210,11 +212,11 @@ int main(int argc, char* argv[]) {
         set < tessaly::kTileSets)
         return WaitForBoard(argv[2], set, sheets);
     if (mode == "--wait-sprite" && argc == 6 && ParseInt(argv[3], left) && ParseInt(argv[4], top) &&
-        ParseInt(argv[5], number) && number >= 0 && number <= 9)
+        ParseInt(argv[5], number) && number >= 0 && number < kSprites)
         return WaitForSprite(argv[2], left, top, number, sheets);
     std::fprintf(stderr,
                  "usage: screen-check SCREENSHOT.png\n"
                  "       screen-check --wait-board WINDOW [SET]\n"
-                 "       screen-check --wait-sprite WINDOW LEFT TOP NUMBER\n");
+                 "       screen-check --wait-sprite WINDOW LEFT TOP SPRITE\n");
     return 2;
 }
