@@ -191,9 +191,9 @@ void AppendField(std::string& out, int32_t value) {
 
 }  // namespace
 
-SavedGame SavedGameOf(const BoardState& held, int32_t left, int32_t top, const Settings& lists) {
+SavedGame SavedGameOf(const BoardState& playing, int32_t left, int32_t top, const Settings& lists) {
     // A tile in hand goes where putting it back puts it: a save never loses it.
-    BoardState board = held;
+    BoardState board = playing;
     PutBack(board);
     SavedGame game;
     game.Left = left;

@@ -7,6 +7,7 @@
 
 #include "game/board_invariants.h"
 #include "tests/support/deals.h"
+#include "tests/support/tile_ledger.h"
 
 namespace tessaly {
 namespace {
@@ -292,6 +293,59 @@ TEST_F(GameTest, ANewStepDropsWhatWasUndone) {
     game.Undo();
     game.Deal(random);
     EXPECT_EQ(game.RedoSteps(), 0u) << "a deal is a step too";
+}
+
+// A game played through every operation, each followed by the tile ledger (KeepsTiles, and the
+// tiles each undo and redo must bring back), with the number of tiles the game then holds.
+TEST_F(GameTest, EveryOperationKeepsTheTilesTheGameHolds) {
+    using test::TileOperation;
+    const Arrangement dealt = Solve(game.State).Cells;
+    const struct {
+        const char* name;
+        TileOperation kind;
+        std::function<void()> operation;
+        int tiles;
+    } steps[] = {
+        {"the 1 of (0, 0) lifted", TileOperation::Move, [&] { game.Lift(0, 0); }, 4},
+        {"the same deal again, a 1 on (0, 0)", TileOperation::Deal,
+         [&] {
+             ScriptedRandom again = OneTwoTwoOneDraws();
+             game.DealWith(test::kTwoByTwoOneToThree, again);
+         },
+         5},
+        {"a drop refused on a clue", TileOperation::Move, [&] { game.Drop(5, 6); }, 5},
+        {"dropped on (12, 12)", TileOperation::Move, [&] { game.Drop(12, 12); }, 5},
+        {"undone: on (0, 1), where it goes back", TileOperation::Undo, [&] { game.Undo(); }, 5},
+        {"the deal undone", TileOperation::Undo, [&] { game.Undo(); }, 4},
+        {"the deal redone", TileOperation::Redo, [&] { game.Redo(); }, 5},
+        {"the drop redone", TileOperation::Redo, [&] { game.Redo(); }, 5},
+        {"a tile set", TileOperation::Move, [&] { game.ChooseTileSet(2); }, 5},
+        {"a 2 lifted, then put back", TileOperation::Move,
+         [&] {
+             game.Lift(1, 0);
+             game.PutBack();
+         },
+         5},
+        {"arranged as dealt: solved, the tile outside tidied away", TileOperation::Move,
+         [&] { game.Arrange(dealt); }, 4},
+        {"the 1 of (6, 6) lifted off the solved board", TileOperation::Move,
+         [&] { game.Lift(6, 6); }, 4},
+        {"undo while it is held: back in its hole, solved again", TileOperation::Undo,
+         [&] { game.Undo(); }, 4},
+        {"a deal on the solved board", TileOperation::Deal, [&] { game.DealIfSolved(random); }, 4},
+        {"a deal on an unsolved one does nothing", TileOperation::Move,
+         [&] { game.DealIfSolved(random); }, 4},
+        {"undone", TileOperation::Undo, [&] { game.Undo(); }, 4},
+        {"undone again", TileOperation::Undo, [&] { game.Undo(); }, 5},
+    };
+    ScriptedRandom script = OneTwoTwoOneDraws();
+    game.Start(test::kTwoByTwoOneToThree, script);
+    test::TileLedger ledger(game);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(ledger.Follow(game, step.kind, step.operation));
+        EXPECT_EQ(TilesHeld(game.State), step.tiles);
+    }
 }
 
 TEST_F(GameTest, TheHistoryKeepsTheLastThousandSteps) {
