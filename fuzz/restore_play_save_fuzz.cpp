@@ -3,9 +3,11 @@
 // The operations are the game's own and the player's, through play: the pointer's press, move,
 // release and double click anywhere on or off the board, and the keyboard cursor's keys and
 // focus. Whatever the file and the play, every board between two operations is one play can
-// reach, undo then redo there gives back the very same game, the saved game meets the limits,
-// and the file it formats parses back to that game and to the same board (so a board play left
-// can always still be finished). On the board play left, the solver's arrangement meets every
+// reach, undo then redo there gives back the very same game, no operation, undo, redo or save
+// changes the number of tiles the game holds but as a deal or a solve does (a tile carried
+// through a deal that took its cell included), the saved game meets the limits, and the file it
+// formats parses back to that game and to the same board (so a board play left can always still
+// be finished). On the board play left, the solver's arrangement meets every
 // clue and solves the board when applied, and its hint is a lift and a drop that play can make.
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "game/solver.h"
 #include "play/play.h"
 #include "save/saved_game.h"
+#include "tests/support/tile_ledger.h"
 
 namespace {
 
@@ -27,6 +30,8 @@ using tessaly::BoardState;
 using tessaly::fuzz::Bytes;
 using tessaly::fuzz::Check;
 using tessaly::fuzz::StepRandom;
+using tessaly::test::TileLedger;
+using tessaly::test::TileOperation;
 
 // Draws nothing: what play draws is the view's business, tested there; play's own state is this
 // target's.
@@ -127,7 +132,26 @@ void PlayerOne(tessaly::Play& p, uint8_t code, Bytes& ops) {
     }
 }
 
-void PlayOne(tessaly::Play& p, Bytes& ops, StepRandom& random) {
+// What an operation code does to the tiles: a deal, an undo or a redo, or any other move.
+TileOperation KindOf(uint8_t code, const BoardState& s) {
+    const bool solved = s.Result != tessaly::Rating::None;
+    switch (code % 18) {
+        case 3:
+        case 4:
+            return TileOperation::Deal;
+        case 5:
+            return TileOperation::Undo;
+        case 6:
+            return TileOperation::Redo;
+        case 8:
+        case 17:  // a double click
+            return solved ? TileOperation::Deal : TileOperation::Move;
+        default:
+            return TileOperation::Move;
+    }
+}
+
+void PlayOne(tessaly::Play& p, uint8_t code, Bytes& ops, StepRandom& random) {
     using tessaly::CellKind;
     tessaly::Game& game = p.game;
     const BoardState& s = game.State;
@@ -139,7 +163,6 @@ void PlayOne(tessaly::Play& p, Bytes& ops, StepRandom& random) {
     int y = 0;
     // Codes 0 to 11 keep their first meanings, so that the older seeds play as they did; from 12
     // on, the player's.
-    const uint8_t code = ops.Next();
     if (code % 18 >= 12) {
         PlayerOne(p, static_cast<uint8_t>(code % 18 - 12), ops);
         return;
@@ -231,14 +254,18 @@ void CheckSolver(const BoardState& board) {
     }
 }
 
-// Undo then redo comes back to the very same game, the rating and every tally as they were; a
-// pair that undoes nothing, or only puts a held tile back, is no such pair.
-void CheckUndoRedo(tessaly::Game& game) {
+// Undo then redo comes back to the very same game, the rating and every tally as they were, and
+// each brings back the tiles the game held there; a pair that undoes nothing, or only puts a held
+// tile back, is no such pair.
+void CheckUndoRedo(tessaly::Game& game, TileLedger& ledger) {
     if (game.State.Held || game.UndoSteps() == 0) return;
     const BoardState board = game.State;
     const tessaly::Settings lists = game.Lists;
-    Check(game.Undo() != tessaly::Change::None);
-    Check(game.Redo() != tessaly::Change::None);
+    tessaly::Change undone = tessaly::Change::None;
+    tessaly::Change redone = tessaly::Change::None;
+    Check(ledger.Follow(game, TileOperation::Undo, [&] { undone = game.Undo(); }));
+    Check(ledger.Follow(game, TileOperation::Redo, [&] { redone = game.Redo(); }));
+    Check(undone != tessaly::Change::None && redone != tessaly::Change::None);
     Check(game.State == board && game.Lists == lists);
 }
 
@@ -266,18 +293,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tessaly::Game& game = p.game;
     Check(tessaly::MeetsBoardInvariants(game.State));
 
+    TileLedger ledger(game);
     while (!ops.Empty()) {
-        PlayOne(p, ops, random);
+        const uint8_t code = ops.Next();
+        Check(
+            ledger.Follow(game, KindOf(code, game.State), [&] { PlayOne(p, code, ops, random); }));
         Check(tessaly::MeetsBoardInvariants(game.State));
         CheckCursor(p);
         // Undo and redo straight on the game change what play shows; the picture follows.
-        CheckUndoRedo(game);
+        CheckUndoRedo(game, ledger);
         tessaly::Present(p);
     }
 
-    // As the window saves: a held tile back in its cell first, on a copy.
+    // As the window saves: a held tile put back first, on a copy. It keeps every tile, unless it
+    // goes back into its hole and solves the board, which tidies away the tiles outside.
     BoardState board = game.State;
     tessaly::PutBack(board);
+    Check(!board.Held && tessaly::KeepsTiles(game.State, board, false));
     CheckSolver(board);
     const tessaly::SavedGame out = tessaly::SavedGameOf(board, saved->Left, saved->Top, game.Lists);
     Check(tessaly::MeetsSavedGameLimits(out));
@@ -286,5 +318,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(back.has_value() && *back == out);
     const auto reread = tessaly::BoardOf(*back);
     Check(reread.has_value() && SameBoard(*reread, board));
+    // The window's own copy aside, the save itself puts a tile in hand back.
+    Check(tessaly::SavedGameOf(game.State, saved->Left, saved->Top, game.Lists) == out);
     return 0;
 }

@@ -7,29 +7,13 @@
 
 #include "game/area_rules.h"
 #include "game/board_check.h"
+#include "game/moves.h"
 
 namespace tessaly {
 namespace {
 
 Cell At(int x, int y) {
     return {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-}
-
-// The cell outside the play area of the given kind (and number, for a tile) nearest to (x, y),
-// ties in reading order.
-std::optional<Cell> NearestOutside(const BoardState& s, int x, int y, CellKind kind,
-                                   std::optional<int16_t> number = std::nullopt) {
-    std::optional<Cell> best;
-    int bestDistance = std::numeric_limits<int>::max();
-    for (int cy = 0; cy < kBoardCells; ++cy) {
-        for (int cx = 0; cx < kBoardCells; ++cx) {
-            if (!s.IsOutsideArea(cx, cy) || s.Kind(cx, cy) != kind) continue;
-            if (number && s.Num(cx, cy) != *number) continue;
-            const int distance = (cx - x) * (cx - x) + (cy - y) * (cy - y);
-            if (distance < bestDistance) bestDistance = distance, best = At(cx, cy);
-        }
-    }
-    return best;
 }
 
 // Whether every line of the play area adds up to its clue, as the tiles stand.
@@ -70,7 +54,7 @@ std::optional<HintStep> RatingStep(const BoardState& s) {
         }
         return std::nullopt;
     }
-    if (const std::optional<Cell> from = NearestOutside(s, hole->X, hole->Y, CellKind::Tile, 0))
+    if (const std::optional<Cell> from = NearestOutside(s, *hole, CellKind::Tile, 0))
         return HintStep{*from, *hole};
     if (zero) return HintStep{*zero, *hole};
     return std::nullopt;
@@ -84,7 +68,7 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) 
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             if (s.Kind(x, y) != CellKind::Tile || s.Num(x, y) == a.Num(x, y)) continue;
-            const std::optional<Cell> to = NearestOutside(s, x, y, CellKind::Floor);
+            const std::optional<Cell> to = NearestOutside(s, At(x, y), CellKind::Floor);
             if (!to) return std::nullopt;
             return HintStep{At(x, y), *to};
         }
@@ -93,7 +77,7 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a) 
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             if (s.Kind(x, y) != CellKind::Hole || a.Num(x, y) == 0) continue;
             if (const std::optional<Cell> from =
-                    NearestOutside(s, x, y, CellKind::Tile, a.Num(x, y)))
+                    NearestOutside(s, At(x, y), CellKind::Tile, a.Num(x, y)))
                 return HintStep{*from, At(x, y)};
         }
     }
@@ -125,7 +109,7 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
             if (spare != loose.end()) {
                 loose.erase(spare);
             } else if (const std::optional<Cell> from =
-                           NearestOutside(next, x, y, CellKind::Tile, wanted)) {
+                           NearestOutside(next, At(x, y), CellKind::Tile, wanted)) {
                 next.Kind(from->X, from->Y) = CellKind::Floor;
                 next.Num(from->X, from->Y) = 0;
             } else {
@@ -136,7 +120,7 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
         }
     }
     for (const auto& [from, number] : loose) {
-        const std::optional<Cell> to = NearestOutside(next, from.X, from.Y, CellKind::Floor);
+        const std::optional<Cell> to = NearestOutside(next, from, CellKind::Floor);
         if (!to) return Change::None;
         next.Kind(to->X, to->Y) = CellKind::Tile;
         next.Num(to->X, to->Y) = number;
@@ -144,10 +128,6 @@ Change ApplyArrangement(BoardState& s, const Arrangement& a) {
     CheckBoard(next);
     s = next;
     return Change::Checked;
-}
-
-std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near) {
-    return NearestOutside(s, near.X, near.Y, CellKind::Floor);
 }
 
 }  // namespace tessaly

@@ -35,7 +35,4 @@ std::optional<HintStep> NextHintStep(const BoardState& s, const Arrangement& a);
 // board lacks a tile the arrangement needs.
 Change ApplyArrangement(BoardState& s, const Arrangement& a);
 
-// The free Floor cell nearest to the cell, ties in reading order; none on a board without one.
-std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near);
-
 }  // namespace tessaly

@@ -33,6 +33,29 @@ bool CellIsReachable(const BoardState& s, int x, int y) {
     return kind == CellKind::Tile || kind == CellKind::Floor;
 }
 
+int TilesOnBoard(const BoardState& s) {
+    int tiles = 0;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x)
+            tiles += s.Kind(x, y) == CellKind::Tile;
+    }
+    return tiles;
+}
+
+int AreaCells(const BoardState& s) {
+    return (s.AreaX2 - s.AreaX1 + 1) * (s.AreaY2 - s.AreaY1 + 1);
+}
+
+// As the tidy-up of a solved board leaves it: every play-area cell a tile, no tile outside.
+bool OnlyTheAreaHoldsTiles(const BoardState& s) {
+    for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
+        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+            if (s.Kind(x, y) != CellKind::Tile) return false;
+        }
+    }
+    return TilesOnBoard(s) == AreaCells(s);
+}
+
 }  // namespace
 
 bool MeetsBoardInvariants(const BoardState& s) {
@@ -55,6 +78,17 @@ bool MeetsBoardInvariants(const BoardState& s) {
         if (s.Num(x, s.AreaY1 - 1) != -sum) return false;
     }
     return true;
+}
+
+int TilesHeld(const BoardState& s) {
+    return TilesOnBoard(s) + (s.Held ? 1 : 0);
+}
+
+bool KeepsTiles(const BoardState& before, const BoardState& after, bool dealt) {
+    if (dealt) return TilesOnBoard(after) == AreaCells(after) && after.Held == before.Held;
+    if (TilesHeld(after) == TilesHeld(before)) return true;
+    return before.Result == Rating::None && after.Result != Rating::None &&
+           OnlyTheAreaHoldsTiles(after);
 }
 
 }  // namespace tessaly

@@ -13,4 +13,15 @@ namespace tessaly {
 // them. Neither is the held tile.
 bool MeetsBoardInvariants(const BoardState& s);
 
+// The tiles the game holds: those on the board and the one in hand.
+int TilesHeld(const BoardState& s);
+
+// Whether an operation that took the game from `before` to `after` kept its tiles. No operation
+// and no save changes the number of tiles the game holds, but for the two that make a new board:
+// a deal (`dealt`), which scatters one tile for each play-area cell and keeps the tile in hand,
+// and a board check that solves, whose tidy-up leaves a tile on each play-area cell and none
+// outside, beside any tile in hand. Undo and redo bring back the number the game held at the step
+// they return to: the history's to keep, which two boards cannot show.
+bool KeepsTiles(const BoardState& before, const BoardState& after, bool dealt);
+
 }  // namespace tessaly

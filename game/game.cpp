@@ -59,11 +59,22 @@ void Game::RecordDeal() {
     history_.Record(beforeLift_ ? *beforeLift_ : Now());
 }
 
+void Game::KeepCarriedTile() {
+    if (!State.Held) return;
+    // The new board the tile belongs to holds it where putting it back puts it, so that undo
+    // never takes it off the board.
+    Snapshot rest{State, Lists};
+    tessaly::PutBack(rest.Board);
+    rest.Board.Held.reset();
+    rest.Board.HeldFrom = {};
+    beforeLift_ = rest;
+}
+
 Change Game::Deal(RandomSource& random) {
     RecordDeal();
     NewGame(State, Lists, random);
     // A tile held through the deal stays held; it will be one tile more on the new board.
-    if (State.Held) beforeLift_ = Now();
+    KeepCarriedTile();
     return Change::Checked;
 }
 
@@ -71,7 +82,7 @@ Change Game::DealWith(const Settings& lists, RandomSource& random) {
     RecordDeal();
     Lists = lists;
     NewGame(State, Lists, random);
-    if (State.Held) beforeLift_ = Now();
+    KeepCarriedTile();
     return Change::Checked;
 }
 
@@ -102,8 +113,9 @@ Change Game::Drop(int x, int y) {
 }
 
 Change Game::PutBack() {
-    if (!State.Held) return Change::None;
-    return Drop(State.HeldFrom.X, State.HeldFrom.Y);
+    const std::optional<Cell> to = PutBackCell(State);
+    if (!to) return Change::None;
+    return Drop(to->X, to->Y);
 }
 
 Change Game::Arrange(const Arrangement& a) {

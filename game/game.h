@@ -35,12 +35,14 @@ class Game {
 
     Change Lift(int x, int y);
     Change Drop(int x, int y);
+    // The held tile down where putting it back puts it (PutBackCell): its own cell while that is
+    // free, else the free Floor nearest to it.
     Change PutBack();
     // Every tile put where the arrangement has it (ApplyArrangement), as one step. Refused while
     // a tile is held and when the board cannot take the arrangement.
     Change Arrange(const Arrangement& a);
 
-    // While a tile is held, both first put it back where it was lifted from, and do nothing else.
+    // While a tile is held, both only put it back (PutBack), and do nothing else.
     Change Undo();
     Change Redo();
     size_t UndoSteps() const { return history_.UndoSteps(); }
@@ -50,10 +52,11 @@ class Game {
     Snapshot Now() const;
     void Apply(const Snapshot& s);
     void RecordDeal();
+    void KeepCarriedTile();
 
     History history_;
-    // The game as it stood before the held tile was lifted (or, after a deal, the new board
-    // without it): a drop that leaves the board different from this is a step.
+    // The game as it stood before the held tile was lifted (or, after a deal, the new board with
+    // the tile put back): a drop that leaves the board different from this is a step.
     std::optional<Snapshot> beforeLift_;
 };
 

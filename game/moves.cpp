@@ -1,5 +1,7 @@
 #include "game/moves.h"
 
+#include <limits>
+
 #include "game/board_check.h"
 
 namespace tessaly {
@@ -37,9 +39,40 @@ Change Drop(BoardState& s, int x, int y) {
     return Change::Cells;
 }
 
+std::optional<Cell> NearestOutside(const BoardState& s, Cell near, CellKind kind,
+                                   std::optional<int16_t> number) {
+    std::optional<Cell> best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (!s.IsOutsideArea(x, y) || s.Kind(x, y) != kind) continue;
+            if (number && s.Num(x, y) != *number) continue;
+            const int distance = (x - near.X) * (x - near.X) + (y - near.Y) * (y - near.Y);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = Cell{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+            }
+        }
+    }
+    return best;
+}
+
+std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near) {
+    return NearestOutside(s, near, CellKind::Floor);
+}
+
+std::optional<Cell> PutBackCell(const BoardState& s) {
+    if (!s.Held) return std::nullopt;
+    const Cell from = s.HeldFrom;
+    const CellKind kind = s.Kind(from.X, from.Y);
+    if (kind == CellKind::Floor || kind == CellKind::Hole) return from;
+    return NearestFreeFloor(s, from);
+}
+
 Change PutBack(BoardState& s) {
-    if (!s.Held) return Change::None;
-    return Drop(s, s.HeldFrom.X, s.HeldFrom.Y);
+    const std::optional<Cell> to = PutBackCell(s);
+    if (!to) return Change::None;
+    return Drop(s, to->X, to->Y);
 }
 
 }  // namespace tessaly

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "game/board_state.h"
 
 namespace tessaly {
@@ -21,7 +24,20 @@ Change Lift(BoardState& s, int x, int y);
 // board.
 Change Drop(BoardState& s, int x, int y);
 
-// Drops the held tile back on the cell it was lifted from, when that cell is still free.
+// The cell outside the play area of this kind, and of this number when one is given, nearest to
+// `near` in a straight line, ties in reading order; none when the board has no such cell.
+std::optional<Cell> NearestOutside(const BoardState& s, Cell near, CellKind kind,
+                                   std::optional<int16_t> number = std::nullopt);
+
+// The free Floor cell nearest to the cell, ties in reading order; none on a board without one.
+std::optional<Cell> NearestFreeFloor(const BoardState& s, Cell near);
+
+// Where putting the held tile back puts it: the cell it was lifted from while that is free, else
+// (a deal made while it was held, or the solve its lift made, took that cell) the free Floor cell
+// nearest to it. None while no tile is held, or with no free Floor on the board.
+std::optional<Cell> PutBackCell(const BoardState& s);
+
+// Drops the held tile on its PutBackCell, so that putting it back never loses it.
 Change PutBack(BoardState& s);
 
 }  // namespace tessaly

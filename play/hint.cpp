@@ -34,17 +34,17 @@ struct PutDown {
     bool parked = false;  // its own cell was taken, and it went down on the floor nearest to it
 };
 
-// A held tile goes back where it was lifted from, as undo puts it; when a deal made while it was
-// held has taken that cell, onto the free floor nearest to it, where the cursor goes.
+// A held tile goes down as undo puts it back (PutBackCell): into its own cell, or, when a deal made
+// while it was held has taken that cell, onto the free floor nearest to it, where the cursor goes.
 PutDown PutDownHeldTile(Play& p) {
     Game& game = p.game;
-    if (!game.State.Held) return {};
-    const Cell from = game.State.HeldFrom;
-    if (const Change back = game.PutBack(); back != Change::None) return {back, false};
-    const std::optional<Cell> floor = NearestFreeFloor(game.State, from);
-    if (!floor || game.Drop(floor->X, floor->Y) == Change::None) return {};
-    GoTo(p, *floor);
-    return {Change::Cells, true};
+    const std::optional<Cell> to = PutBackCell(game.State);
+    if (!to) return {};
+    const bool parked = *to != game.State.HeldFrom;
+    const Change change = game.PutBack();
+    if (change == Change::None) return {};
+    if (parked) GoTo(p, *to);
+    return {change, parked};
 }
 
 // Whether lifting the tile of the cell would solve the board by itself, the tile then in hand.

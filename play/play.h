@@ -46,7 +46,8 @@ void ChooseTileSet(Play& p, int16_t position);  // a choice in the tile-set list
 bool Undo(Play& p);                             // whether anything changed
 bool Redo(Play& p);
 
-// Before the game is saved: a held tile goes back to the cell it came from, when that is free.
+// Before the game is saved: a held tile goes back to the cell it came from, or, when that was
+// taken under it, to the free Floor nearest to it.
 void PutBackHeldTile(Play& p);
 
 }  // namespace tessaly

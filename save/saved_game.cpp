@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "game/board_invariants.h"
+#include "game/moves.h"
 #include "game/puzzle.h"
 #include "game/solver.h"
 #include "platform/numeric.h"
@@ -190,7 +191,10 @@ void AppendField(std::string& out, int32_t value) {
 
 }  // namespace
 
-SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const Settings& lists) {
+SavedGame SavedGameOf(const BoardState& playing, int32_t left, int32_t top, const Settings& lists) {
+    // A tile in hand goes where putting it back puts it: a save never loses it.
+    BoardState board = playing;
+    PutBack(board);
     SavedGame game;
     game.Left = left;
     game.Top = top;
@@ -329,12 +333,7 @@ std::optional<SavedGame> ParseSavedGame(std::string_view file) {
 bool CanStillBeFinished(const BoardState& board) {
     const int width = board.AreaX2 - board.AreaX1 + 1;
     const int height = board.AreaY2 - board.AreaY1 + 1;
-    int tiles = 0;
-    for (int y = 0; y < kBoardCells; ++y) {
-        for (int x = 0; x < kBoardCells; ++x)
-            tiles += board.Kind(x, y) == CellKind::Tile;
-    }
-    if (board.Held) ++tiles;
+    const int tiles = TilesHeld(board);
     if (tiles != width * height && tiles != width * height + 1) return false;
     // Out of its budget, the solver has not proved the board hopeless: refusing a good game would
     // be the worse mistake.

@@ -27,7 +27,8 @@ struct SavedGame {
     bool operator==(const SavedGame&) const = default;
 };
 
-// The game a board and its window would save; only rows and columns 0 to 13 are taken.
+// The game a board and its window would save, a held tile put back (PutBack); only rows and
+// columns 0 to 13 are taken.
 SavedGame SavedGameOf(const BoardState& board, int32_t left, int32_t top, const Settings& lists);
 
 // A window's outer corner, in pixels of its screen.

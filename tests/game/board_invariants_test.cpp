@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "game/board_check.h"
+#include "game/moves.h"
 #include "game/puzzle.h"
 #include "tests/support/deals.h"
 
@@ -71,6 +72,78 @@ TEST(MeetsBoardInvariants, LeavesTalliesRatingAndLeftoversAlone) {
     s.Num(12, 12) = 7;  // a number left on Floor by a solve
     s.Held = 2;
     EXPECT_TRUE(MeetsBoardInvariants(s));
+}
+
+// The 2 x 2 deal (tiles 1 2 2 1 on (0..3, 0)) with three tiles placed as dealt, the 1 of (3, 0)
+// in hand and a 3 carried through a deal parked on (12, 12): five tiles.
+BoardState OneDropFromSolved() {
+    BoardState s = DealOneTwoTwoOne();
+    for (const auto& [from, to] :
+         {std::pair{Cell{0, 0}, Cell{6, 6}}, {{1, 0}, {7, 6}}, {{2, 0}, {6, 7}}}) {
+        test::Vacate(s, from.X, from.Y);
+        test::Place(s, to.X, to.Y, s.Ans(to.X, to.Y));
+    }
+    test::Place(s, 12, 12, 3);
+    test::Vacate(s, 3, 0);
+    s.Held = 1;
+    s.HeldFrom = {3, 0};
+    CheckBoard(s);
+    return s;
+}
+
+TEST(KeepsTiles, OnlyADealAndASolveMakeANewNumberOfTiles) {
+    const struct {
+        const char* name;
+        std::function<void(BoardState&)> operation;
+        bool dealt;
+        bool kept;
+    } cases[] = {
+        {"a drop on the floor", [](BoardState& s) { Drop(s, 13, 13); }, false, true},
+        {"put back", [](BoardState& s) { PutBack(s); }, false, true},
+        {"a drop that solves: the parked 3 goes with the tidy-up",
+         [](BoardState& s) {
+             Drop(s, 7, 7);
+             ASSERT_EQ(s.Result, Rating::Perfect);
+             ASSERT_EQ(TilesHeld(s), 4);
+         },
+         false, true},
+        {"a deal keeping the tile in hand",
+         [](BoardState& s) {
+             Random random(3);
+             NewGame(s, {0, 13, 6, 6}, random);
+         },
+         true, true},
+        {"the tile in hand gone", [](BoardState& s) { s.Held.reset(); }, false, false},
+        {"a tile from nowhere", [](BoardState& s) { test::Place(s, 13, 0, 4); }, false, false},
+        {"a deal that lost the tile in hand",
+         [](BoardState& s) {
+             Random random(3);
+             NewGame(s, {0, 13, 6, 6}, random);
+             s.Held.reset();
+         },
+         true, false},
+        {"a deal that left a tile of the last board",
+         [](BoardState& s) {
+             Random random(3);
+             NewGame(s, {0, 13, 0, 0}, random);
+             test::Place(s, 13, 13, 4);
+         },
+         true, false},
+        {"rated solved, the parked 3 lost but not by a tidy-up",
+         [](BoardState& s) {
+             test::Vacate(s, 12, 12);
+             s.Result = Rating::Perfect;
+         },
+         false, false},
+    };
+    const BoardState before = OneDropFromSolved();
+    ASSERT_EQ(TilesHeld(before), 5);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState after = before;
+        c.operation(after);
+        EXPECT_EQ(KeepsTiles(before, after, c.dealt), c.kept);
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <functional>
 #include <vector>
 
+#include "game/board_invariants.h"
 #include "tests/support/deals.h"
+#include "tests/support/tile_ledger.h"
 
 namespace tessaly {
 namespace {
@@ -106,30 +108,84 @@ TEST_F(GameTest, UndoWithATileHeldOnlyPutsItBack) {
     EXPECT_EQ(game.Undo(), Change::Cells);
     EXPECT_EQ(Now(), before) << "back where it was lifted from, and nothing undone";
     EXPECT_EQ(game.UndoSteps(), 1u);
-
-    // Put back refused (its cell was taken under it): nothing at all happens.
-    ASSERT_EQ(game.Lift(1, 0), Change::Checked);
-    game.State.Kind(1, 0) = Tile;
-    const BoardState holding = game.State;
-    EXPECT_EQ(game.Undo(), Change::None);
-    EXPECT_EQ(game.State, holding);
 }
 
+// The fixture's deal made again while its 1 from (0, 0) is held puts another 1 on (0, 0): the tile
+// in hand, put back, goes to (0, 1), the free floor nearest to its cell. It is never lost: not
+// when it is put back, in whatever way, and not when its drop elsewhere is undone.
+TEST_F(GameTest, ATileCarriedThroughADealThatTookItsCellIsNeverLost) {
+    const Snapshot dealt = Now();
+    const auto carry = [&] {
+        ScriptedRandom script = OneTwoTwoOneDraws();
+        game.Start(test::kTwoByTwoOneToThree, script);
+        ASSERT_EQ(game.Lift(0, 0), Change::Checked);
+        ScriptedRandom again = OneTwoTwoOneDraws();
+        game.DealWith(test::kTwoByTwoOneToThree, again);
+        ASSERT_EQ(game.State.Held, 1);
+        ASSERT_EQ(game.State.Kind(0, 0), Tile);
+        ASSERT_EQ(TilesHeld(game.State), 5);
+    };
+    const auto expectParked = [&] {
+        EXPECT_FALSE(game.State.Held.has_value());
+        EXPECT_EQ(game.State.Kind(0, 1), Tile);
+        EXPECT_EQ(game.State.Num(0, 1), 1);
+        EXPECT_EQ(TilesHeld(game.State), 5);
+    };
+
+    const struct {
+        const char* name;
+        std::function<Change()> putBack;
+    } ways[] = {
+        {"put back", [&] { return game.PutBack(); }},
+        {"undo", [&] { return game.Undo(); }},
+        {"redo", [&] { return game.Redo(); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ASSERT_NO_FATAL_FAILURE(carry());
+        EXPECT_EQ(way.putBack(), Change::Cells);
+        expectParked();
+        EXPECT_EQ(game.UndoSteps(), 1u) << "where a put-back puts it is no step: the deal is";
+        ASSERT_EQ(game.Undo(), Change::Checked);
+        EXPECT_EQ(Now(), dealt) << "the old board, the tile back in its cell";
+        ASSERT_EQ(game.Redo(), Change::Checked);
+        expectParked();
+    }
+
+    // Dropped elsewhere, then undone: the tile goes back where putting it back puts it.
+    ASSERT_NO_FATAL_FAILURE(carry());
+    ASSERT_EQ(game.Drop(12, 12), Change::Cells);
+    const Snapshot dropped = Now();
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    expectParked();
+    EXPECT_EQ(game.State.Kind(12, 12), Floor);
+    ASSERT_EQ(game.Undo(), Change::Checked);
+    EXPECT_EQ(Now(), dealt);
+    ASSERT_EQ(game.Redo(), Change::Checked);
+    expectParked();
+    ASSERT_EQ(game.Redo(), Change::Checked);
+    EXPECT_EQ(Now(), dropped);
+    EXPECT_EQ(TilesHeld(game.State), 5);
+}
+
+// Held through a deal that left its cell free, the tile goes back there; undone, the old board
+// comes back with it in its cell.
 TEST_F(GameTest, ATileHeldThroughADealStaysHeldAndUndoesInTwoSteps) {
     const Snapshot dealt = Now();
     ASSERT_EQ(game.Lift(0, 0), Change::Checked);
     game.Deal(random);
     ASSERT_EQ(game.State.Held, 1);
-    Snapshot newBoard = Now();
-    newBoard.Board.Held.reset();
-    newBoard.Board.HeldFrom = {};
-    int freeCell = 0;
+    ASSERT_EQ(game.State.Kind(0, 0), Floor);
+    int freeCell = 1;
     while (game.State.Kind(freeCell % 14, freeCell / 14) != Floor)
         ++freeCell;
     ASSERT_EQ(game.Drop(freeCell % 14, freeCell / 14), Change::Cells);
+    const Snapshot dropped = Now();
 
     ASSERT_EQ(game.Undo(), Change::Checked);
-    EXPECT_EQ(Now(), newBoard) << "the new board as dealt, without the tile";
+    EXPECT_EQ(game.State.Kind(0, 0), Tile) << "on the new board, where it was lifted from";
+    EXPECT_EQ(game.State.Num(0, 0), 1);
+    EXPECT_EQ(TilesHeld(game.State), TilesHeld(dropped.Board));
     ASSERT_EQ(game.Undo(), Change::Checked);
     EXPECT_EQ(Now(), dealt) << "the tile back in its cell on the old board";
 }
@@ -237,6 +293,59 @@ TEST_F(GameTest, ANewStepDropsWhatWasUndone) {
     game.Undo();
     game.Deal(random);
     EXPECT_EQ(game.RedoSteps(), 0u) << "a deal is a step too";
+}
+
+// A game played through every operation, each followed by the tile ledger (KeepsTiles, and the
+// tiles each undo and redo must bring back), with the number of tiles the game then holds.
+TEST_F(GameTest, EveryOperationKeepsTheTilesTheGameHolds) {
+    using test::TileOperation;
+    const Arrangement dealt = Solve(game.State).Cells;
+    const struct {
+        const char* name;
+        TileOperation kind;
+        std::function<void()> operation;
+        int tiles;
+    } steps[] = {
+        {"the 1 of (0, 0) lifted", TileOperation::Move, [&] { game.Lift(0, 0); }, 4},
+        {"the same deal again, a 1 on (0, 0)", TileOperation::Deal,
+         [&] {
+             ScriptedRandom again = OneTwoTwoOneDraws();
+             game.DealWith(test::kTwoByTwoOneToThree, again);
+         },
+         5},
+        {"a drop refused on a clue", TileOperation::Move, [&] { game.Drop(5, 6); }, 5},
+        {"dropped on (12, 12)", TileOperation::Move, [&] { game.Drop(12, 12); }, 5},
+        {"undone: on (0, 1), where it goes back", TileOperation::Undo, [&] { game.Undo(); }, 5},
+        {"the deal undone", TileOperation::Undo, [&] { game.Undo(); }, 4},
+        {"the deal redone", TileOperation::Redo, [&] { game.Redo(); }, 5},
+        {"the drop redone", TileOperation::Redo, [&] { game.Redo(); }, 5},
+        {"a tile set", TileOperation::Move, [&] { game.ChooseTileSet(2); }, 5},
+        {"a 2 lifted, then put back", TileOperation::Move,
+         [&] {
+             game.Lift(1, 0);
+             game.PutBack();
+         },
+         5},
+        {"arranged as dealt: solved, the tile outside tidied away", TileOperation::Move,
+         [&] { game.Arrange(dealt); }, 4},
+        {"the 1 of (6, 6) lifted off the solved board", TileOperation::Move,
+         [&] { game.Lift(6, 6); }, 4},
+        {"undo while it is held: back in its hole, solved again", TileOperation::Undo,
+         [&] { game.Undo(); }, 4},
+        {"a deal on the solved board", TileOperation::Deal, [&] { game.DealIfSolved(random); }, 4},
+        {"a deal on an unsolved one does nothing", TileOperation::Move,
+         [&] { game.DealIfSolved(random); }, 4},
+        {"undone", TileOperation::Undo, [&] { game.Undo(); }, 4},
+        {"undone again", TileOperation::Undo, [&] { game.Undo(); }, 5},
+    };
+    ScriptedRandom script = OneTwoTwoOneDraws();
+    game.Start(test::kTwoByTwoOneToThree, script);
+    test::TileLedger ledger(game);
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        EXPECT_TRUE(ledger.Follow(game, step.kind, step.operation));
+        EXPECT_EQ(TilesHeld(game.State), step.tiles);
+    }
 }
 
 TEST_F(GameTest, TheHistoryKeepsTheLastThousandSteps) {

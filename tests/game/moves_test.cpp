@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "game/board_check.h"
 #include "tests/support/deals.h"
 
@@ -142,23 +144,79 @@ TEST(Drop, OnAHoleUpdatesTheTalliesAndCanSolve) {
     EXPECT_EQ(s.Kind(12, 12), Floor) << "the parked 3 went with the solve";
 }
 
-TEST(PutBack, ReturnsTheTileToItsCellUnlessTheBoardChangedUnderIt) {
-    BoardState s = Board();
-    Lift(s, 2, 0);
-    EXPECT_EQ(PutBack(s), Change::Cells);
-    EXPECT_EQ(s, Board());
-
-    Lift(s, 6, 6);
-    EXPECT_EQ(PutBack(s), Change::Checked) << "back into its hole";
-    EXPECT_EQ(s.Kind(6, 6), Tile);
-    EXPECT_EQ(s.Num(6, 6), 3);
-
-    Lift(s, 2, 0);
-    Place(s, 2, 0, 7);  // what a deal under the held tile may do
-    EXPECT_EQ(PutBack(s), Change::None);
-    EXPECT_EQ(s.Held, 2);
+TEST(PutBack, ReturnsTheTileToItsCellOrWhenThatWasTakenToTheNearestFreeFloor) {
+    const auto fill = [](int x, int y) { return [x, y](BoardState& s) { Place(s, x, y, 0); }; };
+    const struct {
+        const char* name;
+        Cell lifted;
+        std::function<void(BoardState&)> underIt;  // what the board did while the tile was held
+        std::optional<Cell> to;
+        Change change;
+    } cases[] = {
+        {"its own Floor cell", {2, 0}, [](BoardState&) {}, Cell{2, 0}, Change::Cells},
+        {"its own hole, checked", {6, 6}, [](BoardState&) {}, Cell{6, 6}, Change::Checked},
+        {"its cell taken: the one free Floor next to it",
+         {2, 0},
+         fill(2, 0),
+         Cell{2, 1},
+         Change::Cells},
+        {"its cell made a clue by a deal",
+         {1, 0},
+         [](BoardState& s) { s.Kind(1, 0) = Clue; },
+         Cell{1, 1},
+         Change::Cells},
+        // Four free cells at distance 1: above comes first in reading order, then left.
+        {"a tie: the cell above", {10, 10}, fill(10, 10), Cell{10, 9}, Change::Cells},
+        {"a tie without the cell above: the one on the left",
+         {10, 10},
+         [](BoardState& s) {
+             Place(s, 10, 10, 0);
+             Place(s, 10, 9, 0);
+         },
+         Cell{9, 10},
+         Change::Cells},
+        // In a straight line: a diagonal at 1.4 comes before (10, 8) at 2, though that comes
+        // first in reading order.
+        {"its four neighbours taken: the diagonal above on the left",
+         {10, 10},
+         [](BoardState& s) {
+             for (const auto& [x, y] : {std::pair{10, 10}, {10, 9}, {9, 10}, {11, 10}, {10, 11}})
+                 Place(s, x, y, 0);
+         },
+         Cell{9, 9},
+         Change::Cells},
+        {"no free Floor anywhere: it stays held",
+         {2, 0},
+         [](BoardState& s) {
+             for (int i = 0; i < kBoardCells * kBoardCells; ++i) {
+                 if (s.Kind(i % kBoardCells, i / kBoardCells) == Floor)
+                     Place(s, i % kBoardCells, i / kBoardCells, 0);
+             }
+         },
+         std::nullopt,
+         Change::None},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState s = Board();
+        ASSERT_NE(Lift(s, c.lifted.X, c.lifted.Y), Change::None);
+        const int16_t number = *s.Held;
+        c.underIt(s);
+        EXPECT_EQ(PutBackCell(s), c.to);
+        const BoardState holding = s;
+        EXPECT_EQ(PutBack(s), c.change);
+        if (!c.to) {
+            EXPECT_EQ(s, holding);
+            continue;
+        }
+        EXPECT_FALSE(s.Held.has_value());
+        EXPECT_EQ(s.Kind(c.to->X, c.to->Y), Tile);
+        EXPECT_EQ(s.Num(c.to->X, c.to->Y), number);
+    }
     BoardState idle = Board();
+    EXPECT_EQ(PutBackCell(idle), std::nullopt);
     EXPECT_EQ(PutBack(idle), Change::None);
+    EXPECT_EQ(idle, Board());
 }
 
 }  // namespace

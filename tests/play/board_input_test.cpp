@@ -302,7 +302,7 @@ TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
     }
 }
 
-TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellUnlessTheBoardChangedUnderIt) {
+TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellOrTheFloorNearestToIt) {
     BoardPress(play, Centre(2) + 9, Centre(0) - 4);
     BoardMove(play, Centre(9), Centre(9));
     PutBackHeldTile(play);
@@ -310,10 +310,18 @@ TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellUnlessTheBoardChangedUnderIt)
     EXPECT_EQ(s.Kind(2, 0), Tile);
     EXPECT_EQ(s.Num(2, 0), 2);
 
+    // The same deal again while the 2 is held by the mouse puts another 2 on (2, 0).
     BoardPress(play, Centre(2), Centre(0));
-    s.Kind(2, 0) = Tile;  // what a deal under the held tile may do
+    BoardMove(play, Centre(9), Centre(9));
+    ScriptedRandom again = test::OneTwoTwoOneDraws();
+    Finish(play, play.game.DealWith(test::kTwoByTwoOneToThree, again));
+    ASSERT_EQ(s.Held, 2);
+    ASSERT_EQ(s.Kind(2, 0), Tile);
     PutBackHeldTile(play);
-    EXPECT_EQ(s.Held, 2) << "refused: the tile stays held and is not saved";
+    EXPECT_EQ(s.Held, std::nullopt);
+    EXPECT_EQ(s.Kind(2, 1), Tile) << "the free floor nearest to (2, 0)";
+    EXPECT_EQ(s.Num(2, 1), 2);
+    EXPECT_EQ(play.shown.DrawnKind, s.Kind) << "and the picture shows it there";
 }
 
 TEST_F(BoardInput, ChoosingATileSetRepaintsFromTheNewSheet) {

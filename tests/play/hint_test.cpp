@@ -238,6 +238,7 @@ TEST_F(HintPlay, PutsAHeldTileDownFirst) {
          true,
          {6, 6},
          1},
+        // Where undo would put it back: no step of its own.
         {"carried through a deal that took its cell: down on the floor nearest to it, and no more",
          [&] {
              ASSERT_NE(play.game.Lift(0, 0), Change::None);
@@ -246,7 +247,7 @@ TEST_F(HintPlay, PutsAHeldTileDownFirst) {
          },
          true,
          {0, 1},
-         1},
+         0},
         {"carried through a deal onto a board with no free floor: it stays held",
          [&] {
              ASSERT_NE(play.game.Lift(0, 0), Change::None);
@@ -282,11 +283,16 @@ TEST_F(HintPlay, PutsAHeldTileDownFirst) {
         EXPECT_EQ(play.cursor.At, c.cursor);
         EXPECT_EQ(s.Kind(c.cursor.X, c.cursor.Y), Tile);
         EXPECT_TRUE(MeetsBoardInvariants(s));
+        EXPECT_EQ(TilesHeld(s), TilesHeld(holding));
         ExpectShown();
-        // Undo takes back the hint alone; the tile it put down first stays where it went.
+        // Undo takes back the last step alone: the hint, or the deal the tile was carried
+        // through; no tile goes with it.
+        const BoardState hinted = s;
         ASSERT_TRUE(Undo(play));
         EXPECT_FALSE(s.Held.has_value());
-        EXPECT_EQ(play.game.UndoSteps(), steps);
+        EXPECT_EQ(play.game.UndoSteps(), steps + c.newSteps - 1);
+        ASSERT_TRUE(Redo(play));
+        EXPECT_EQ(s, hinted);
     }
 }
 

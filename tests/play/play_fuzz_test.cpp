@@ -4,27 +4,18 @@
 #include <limits>
 #include <random>
 
+#include "game/board_check.h"
 #include "game/board_invariants.h"
+#include "game/moves.h"
 #include "play/hint.h"
 #include "play/play.h"
+#include "save/saved_game.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/tile_ledger.h"
 
 namespace tessaly {
 namespace {
-
-int BoardTiles(const BoardState& s) {
-    int tiles = 0;
-    for (int y = 0; y < kBoardCells; ++y) {
-        for (int x = 0; x < kBoardCells; ++x)
-            tiles += s.Kind(x, y) == CellKind::Tile;
-    }
-    return tiles;
-}
-
-int AreaCells(const BoardState& s) {
-    return (s.AreaX2 - s.AreaX1 + 1) * (s.AreaY2 - s.AreaY1 + 1);
-}
 
 // What must hold between any two events, whatever the player does: the board is one play can
 // reach, every tally is up to date, and only a board whose tallies are all 0 is rated.
@@ -60,7 +51,8 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     Play p(surface, random);
     p.game.Start({0, 0, 0, 0}, random);  // small areas with zeros solve often
     BoardState& s = p.game.State;
-    int count = AreaCells(s);
+    test::TileLedger ledger(p.game);
+    using test::TileOperation;
 
     std::mt19937 pick(99);
     const auto coordinate = [&]() -> float {
@@ -82,105 +74,130 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     // Presses must be on the surface to be useful, so most of them are.
     const auto onBoard = [&] { return static_cast<float>(pick() % 4481) / 10.0f; };
 
+    // Tiles carried through a deal that took their cell, and saves made while one was in hand.
+    int carriedOntoATakenCell = 0;
+    int savesWithATileInHand = 0;
     for (int event = 0; event < 20000; ++event) {
         surface.calls.clear();  // only the board matters here, not what was drawn
-        const Rating resultBefore = s.Result;
-        bool recount = false;
-        switch (pick() % 24) {
-            case 0:
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-                BoardPress(p, onBoard(), onBoard());
-                break;
-            case 5:
-                BoardPress(p, coordinate(), coordinate());
-                break;
-            case 6:
-            case 7:
-            case 8:
-            case 9:
-            case 10:
-                BoardMove(p, coordinate(), coordinate());
-                break;
-            case 11:
-            case 12:
-            case 13:
-            case 14:
-            case 15:
-                BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
-                             pick() % 3 ? onBoard() : coordinate());
-                break;
-            case 16:
-                recount = s.Result != Rating::None;
-                BoardDoubleClick(p);
-                break;
-            case 17:
-                if (pick() % 10 == 0) {
-                    DealWith(p,
-                             {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
-                              static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)});
-                    recount = true;
-                }
-                break;
-            case 18:
-                ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
-                break;
-            case 19:
-                Redo(p);
-                recount = true;
-                break;
-            case 20:
-                Undo(p);
-                recount = true;
-                break;
-            case 21:
-                // A hint whose removal solves the board leaves that tile on the floor beside it.
-                recount = Hint(p) && s.Result != resultBefore;
-                break;
-            case 22:
-                SolveBoard(p);
-                break;
-            default:
-                // The way the player solves: put each answer number where it belongs.
-                for (int y = s.AreaY1; y <= s.AreaY2 && !s.Held; ++y) {
-                    for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
-                        if (s.Kind(x, y) != CellKind::Hole) continue;
-                        for (int i = 0; i < 196 && !s.Held; ++i) {
-                            const int cx = i % 14;
-                            const int cy = i / 14;
-                            if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
-                                s.Num(cx, cy) == s.Ans(x, y)) {
-                                BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
-                            }
-                        }
-                        if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
-                        break;
+        // A new run before the history reaches its cap, where it drops its oldest steps unseen:
+        // the ledger follows every step of each run.
+        if (!s.Held && p.game.UndoSteps() + 5 >= kHistorySteps) {
+            Begin(p, {0, 0, 0, 0});
+            ledger = test::TileLedger(p.game);
+        }
+        const unsigned code = pick() % 24;
+        const bool listDeal = code == 17 && pick() % 10 == 0;
+        TileOperation kind = TileOperation::Move;
+        if (listDeal || (code == 16 && s.Result != Rating::None)) kind = TileOperation::Deal;
+        if (code == 19) kind = TileOperation::Redo;
+        if (code == 20) kind = TileOperation::Undo;
+        const bool kept = ledger.Follow(p.game, kind, [&] {
+            switch (code) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                case 4:
+                    BoardPress(p, onBoard(), onBoard());
+                    break;
+                case 5:
+                    BoardPress(p, coordinate(), coordinate());
+                    break;
+                case 6:
+                case 7:
+                case 8:
+                case 9:
+                case 10:
+                    BoardMove(p, coordinate(), coordinate());
+                    break;
+                case 11:
+                case 12:
+                case 13:
+                case 14:
+                case 15:
+                    BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
+                                 pick() % 3 ? onBoard() : coordinate());
+                    break;
+                case 16:
+                    BoardDoubleClick(p);
+                    break;
+                case 17:
+                    if (listDeal) {
+                        DealWith(p, {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
+                                     static_cast<int16_t>(pick() % 7),
+                                     static_cast<int16_t>(pick() % 7)});
                     }
-                }
-                break;
-        }
-        const int held = s.Held.has_value();
-        if (recount) {
-            count = BoardTiles(s) + held;
-        } else if (s.Result != Rating::None && resultBefore == Rating::None) {
-            ASSERT_EQ(BoardTiles(s), AreaCells(s)) << "a solved board, event " << event;
-            count = AreaCells(s) + held;
-        }
-        ASSERT_EQ(BoardTiles(s) + held, count) << "tiles only move, event " << event;
+                    break;
+                case 18:
+                    ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
+                    break;
+                case 19:
+                    Redo(p);
+                    break;
+                case 20:
+                    Undo(p);
+                    break;
+                case 21:
+                    Hint(p);
+                    break;
+                case 22:
+                    SolveBoard(p);
+                    break;
+                default:
+                    // The way the player solves: put each answer number where it belongs.
+                    for (int y = s.AreaY1; y <= s.AreaY2 && !s.Held; ++y) {
+                        for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
+                            if (s.Kind(x, y) != CellKind::Hole) continue;
+                            for (int i = 0; i < 196 && !s.Held; ++i) {
+                                const int cx = i % 14;
+                                const int cy = i / 14;
+                                if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
+                                    s.Num(cx, cy) == s.Ans(x, y)) {
+                                    BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                                }
+                            }
+                            if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
+                            break;
+                        }
+                    }
+                    break;
+            }
+        });
+        ASSERT_TRUE(kept) << "the tiles the game holds, event " << event;
         ASSERT_NO_FATAL_FAILURE(ExpectInvariants(s)) << "event " << event;
+        if (kind == TileOperation::Deal && s.Held && PutBackCell(s) != s.HeldFrom)
+            ++carriedOntoATakenCell;
+
+        // The save holds every tile the game does, one in hand put back (which may solve the
+        // board, as it would in play), and restored as the window restores it.
+        if (s.Held || event % 100 == 0) {
+            savesWithATileInHand += s.Held.has_value();
+            const std::optional<SavedGame> saved =
+                ParseSavedGame(FormatSavedGame(SavedGameOf(s, 0, 0, p.game.Lists), random));
+            ASSERT_TRUE(saved.has_value()) << "event " << event;
+            BoardState restored = *BoardOf(*saved);
+            CheckBoard(restored);
+            ASSERT_TRUE(KeepsTiles(s, restored, false)) << "saved at event " << event;
+        }
 
         // Wherever play got to, undo then redo comes back to the very same game.
         if (!s.Held && p.game.UndoSteps() > 0) {
             const BoardState board = s;
             const Settings lists = p.game.Lists;
-            ASSERT_TRUE(Undo(p)) << "event " << event;
-            ASSERT_TRUE(Redo(p)) << "event " << event;
+            bool undone = false;
+            bool redone = false;
+            ASSERT_TRUE(ledger.Follow(p.game, TileOperation::Undo, [&] { undone = Undo(p); }))
+                << "the tiles after undo, event " << event;
+            ASSERT_TRUE(ledger.Follow(p.game, TileOperation::Redo, [&] { redone = Redo(p); }))
+                << "the tiles after redo, event " << event;
+            ASSERT_TRUE(undone && redone) << "event " << event;
             ASSERT_EQ(s, board) << "event " << event;
             ASSERT_EQ(p.game.Lists, lists) << "event " << event;
         }
     }
+    ASSERT_TRUE(ledger.FollowsTheHistory());
+    EXPECT_GT(carriedOntoATakenCell, 0) << "play never carried a tile onto a cell a deal took";
+    EXPECT_GT(savesWithATileInHand, 0);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "game/board_check.h"
+#include "game/board_invariants.h"
+#include "game/moves.h"
 #include "game/puzzle.h"
 #include "tests/support/deals.h"
 
@@ -263,6 +265,26 @@ std::string WithLine(size_t index, const std::string& text) {
 }
 
 // The file keeps the window's place in twips; the window knows it in pixels of its screen.
+// A 2 of (2, 0) held while the same 2 x 2 deal is made again, which puts another 2 there: the
+// game holds five tiles, and so does the file, the one in hand on (2, 1), the floor nearest it.
+TEST(SavedGame, ATileInHandIsSavedWhereItGoesBack) {
+    BoardState board = test::DealOneTwoTwoOne();
+    ASSERT_EQ(Lift(board, 2, 0), Change::Checked);
+    ScriptedRandom again = test::OneTwoTwoOneDraws();
+    NewGame(board, test::kTwoByTwoOneToThree, again);
+    ASSERT_EQ(board.Kind(2, 0), CellKind::Tile);
+    ASSERT_EQ(TilesHeld(board), 5);
+
+    const SavedGame saved = SavedGameOf(board, 0, 0, test::kTwoByTwoOneToThree);
+    Random random(4);
+    const auto parsed = ParseSavedGame(FormatSavedGame(saved, random));
+    ASSERT_TRUE(parsed.has_value());
+    EXPECT_EQ(TilesHeld(*BoardOf(*parsed)), 5);
+    EXPECT_EQ(parsed->Kind(2, 1), static_cast<int16_t>(CellKind::Tile));
+    EXPECT_EQ(parsed->Num(2, 1), 2);
+    EXPECT_EQ(board.Held, 2) << "the game saved goes on with the tile in hand";
+}
+
 TEST(SavedGame, TheWindowPlaceGoesToTwipsAndBackAtTheScreensDensity) {
     const struct {
         double dotsPerInch;

@@ -8,9 +8,10 @@
 //   screen-check --wait-board WINDOW [SET]
 //       waits until the mapped window shows its board: 150 of the 196 cells or more each a
 //       sprite of one tile set (SET, 0 to 4, when given), whatever a banner covers
-//   screen-check --wait-sprite WINDOW LEFT TOP NUMBER
+//   screen-check --wait-sprite WINDOW LEFT TOP SPRITE
 //       waits until the 32 x 32 pixels whose top-left corner is (LEFT, TOP) of the board show
-//       tile NUMBER (0 to 9) of any set: a tile in its cell, or a held one where it was drawn
+//       sprite SPRITE of any set: tile 0 to 9 (in its cell, or a held one where it was drawn),
+//       10 Floor, 11 Hole, 12 a clue or tally (its rim), 13 Corner
 //   screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]
 //       the screenshot, SCALE pixels to each of the window's (1, 2 or 3), of the window's inside
 //       shows the board drawn from the SCALE x drawing of one tile set, all 196 cells, and cell
@@ -39,6 +40,7 @@ constexpr int kCells = 14;
 constexpr int kCell = 32;
 constexpr int kBoardLeft = 2;
 constexpr int kBoardTop = 50;
+constexpr int kSprites = 14;     // tiles 0 to 9, Floor, Hole, clue and tally, Corner
 constexpr int kClueSprite = 12;  // clue and tally cells carry a number over it
 constexpr int kShownCells = 150;
 constexpr double kWaitSeconds = 30;
@@ -185,9 +187,9 @@ int WaitForSprite(const char* window, int left, int top, int number, const Sheet
         return false;
     };
     return WaitFor(window, shown, [&](const std::optional<QImage>& shot) {
-        return std::string(shot ? "did not show" : "could not be read, let alone show") + " tile " +
-               std::to_string(number) + " at " + std::to_string(left) + "," + std::to_string(top) +
-               " of the board";
+        return std::string(shot ? "did not show" : "could not be read, let alone show") +
+               " sprite " + std::to_string(number) + " at " + std::to_string(left) + "," +
+               std::to_string(top) + " of the board";
     });
 }
 
@@ -254,7 +256,7 @@ int main(int argc, char* argv[]) {
         set < tessaly::kTileSets)
         return WaitForBoard(argv[2], set, sheets);
     if (mode == "--wait-sprite" && argc == 6 && ParseInt(argv[3], left) && ParseInt(argv[4], top) &&
-        ParseInt(argv[5], number) && number >= 0 && number <= 9)
+        ParseInt(argv[5], number) && number >= 0 && number < kSprites)
         return WaitForSprite(argv[2], left, top, number, sheets);
     int scale = 0;
     std::array<int, 3> tile{};
@@ -269,7 +271,7 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr,
                  "usage: screen-check SCREENSHOT.png\n"
                  "       screen-check --wait-board WINDOW [SET]\n"
-                 "       screen-check --wait-sprite WINDOW LEFT TOP NUMBER\n"
+                 "       screen-check --wait-sprite WINDOW LEFT TOP SPRITE\n"
                  "       screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]\n");
     return 2;
 }

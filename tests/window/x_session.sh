@@ -151,7 +151,8 @@ game_window() {
     fi
 }
 
-# Waits until the board's 32 x 32 pixels at (left $2, top $3) show tile $4 in window $1.
+# Waits until the board's 32 x 32 pixels at (left $2, top $3) show tile $4 in window $1 (or
+# sprite $4: 10 Floor, 11 Hole, 12 a clue or tally, 13 Corner).
 board_shows_tile() {
     "$tools/screen-check" --wait-sprite "$@"
 }
