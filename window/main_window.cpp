@@ -37,7 +37,7 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
       files_(std::move(files)),
       surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
-      play_(*surface_, random_) {
+      play_(random_) {
     setWindowTitle(QStringLiteral("Tessaly"));
     setWindowIcon(LoadWindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -54,12 +54,9 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
-    connect(settingsRow_->StartButton(), &QPushButton::clicked, this, [this] {
-        Deal(play_);
-        boardView_->ShowChanges(Operation::Deal);
-    });
+    connect(settingsRow_->StartButton(), &QPushButton::clicked, this,
+            [this] { boardView_->Show(Deal(play_)); });
     connect(settingsRow_->EndButton(), &QPushButton::clicked, this, &QWidget::close);
-    boardView_->shown = [this] { Shown(); };
     MakeActions();
 }
 
@@ -82,7 +79,7 @@ void MainWindow::MakeActions() {
         if (key.Action == WindowAction::Undo) undoAction_ = action;
         if (key.Action == WindowAction::Redo) redoAction_ = action;
     }
-    Shown();
+    boardView_->FollowHistoryWith(undoAction_, redoAction_);
 }
 
 void MainWindow::Trigger(WindowAction action) {
@@ -97,16 +94,15 @@ void MainWindow::Trigger(WindowAction action) {
             settingsRow_->EndButton()->click();
             return;
         case WindowAction::Undo:
-        case WindowAction::Redo:
-            if (!(action == WindowAction::Undo ? Undo(play_) : Redo(play_))) return;
+        case WindowAction::Redo: {
+            const Report report = action == WindowAction::Undo ? Undo(play_) : Redo(play_);
             // Undoing a deal brings back the lists that dealt the board it returns to.
-            ShowLists(play_.game.Lists);
-            boardView_->ShowChanges(action == WindowAction::Undo ? Operation::Undo
-                                                                 : Operation::Redo);
+            if (report.Board != Change::None) ShowLists(play_.Lists());
+            boardView_->Show(report);
             return;
+        }
         case WindowAction::Hint:
-            Hint(play_);
-            boardView_->ShowChanges(Operation::Hint);
+            boardView_->Show(Hint(play_));
             return;
         case WindowAction::Solve:
             AskToSolve();
@@ -138,8 +134,7 @@ void MainWindow::AskToSolve() {
     // is saved as it stands and nothing is solved.
     connect(question, &QMessageBox::finished, this, [this](int answer) {
         if (answer != QMessageBox::Yes || unloaded_) return;
-        SolveBoard(play_);
-        boardView_->ShowChanges(Operation::Solve);
+        boardView_->Show(SolveBoard(play_));
     });
     question->open();
 }
@@ -147,23 +142,14 @@ void MainWindow::AskToSolve() {
 void MainWindow::Choose(SettingsList list, int16_t position) {
     if (list == SettingsList::TileSet) {
         UseTileSheet(position);
-        ChooseTileSet(play_, position);
-    } else {
-        constexpr int16_t Settings::*kFields[] = {&Settings::TileSet, &Settings::Numbers,
-                                                  &Settings::Width, &Settings::Height};
-        Settings lists = play_.game.Lists;
-        lists.*kFields[static_cast<int>(list)] = position;
-        DealWith(play_, lists);
+        boardView_->Show(ChooseTileSet(play_, position));
+        return;
     }
-    boardView_->ShowChanges(list == SettingsList::TileSet ? Operation::TileSet
-                                                          : Operation::ListDeal);
-}
-
-void MainWindow::Shown() {
-    // A held tile goes back on undo or redo, with nothing in the history too.
-    const bool held = play_.game.State.Held.has_value();
-    undoAction_->setEnabled(held || play_.game.UndoSteps() > 0);
-    redoAction_->setEnabled(held || play_.game.RedoSteps() > 0);
+    constexpr int16_t Settings::*kFields[] = {&Settings::TileSet, &Settings::Numbers,
+                                              &Settings::Width, &Settings::Height};
+    Settings lists = play_.Lists();
+    lists.*kFields[static_cast<int>(list)] = position;
+    boardView_->Show(DealWith(play_, lists));
 }
 
 void MainWindow::UseTileSheet(int position) {
@@ -178,9 +164,8 @@ void MainWindow::MatchScreenDensity() {
     if (!surface_->SetDevicePixelRatio(devicePixelRatioF())) return;
     for (QImage& sheet : sheets_)
         sheet = QImage();
-    UseTileSheet(play_.game.State.Theme);
-    RepaintBoard(play_);
-    boardView_->ShowChanges();
+    UseTileSheet(play_.Board().Theme);
+    boardView_->Show(RepaintBoard(play_));
 }
 
 void MainWindow::ShowLists(const Settings& lists) {
@@ -196,9 +181,8 @@ void MainWindow::Load() {
     boardView_->setFocus();
     if (!ResumeSavedGame()) {
         ShowLists(kDefaultSettings);
-        Begin(play_, kDefaultSettings);
+        boardView_->Show(Begin(play_, kDefaultSettings));
     }
-    boardView_->ShowChanges();
     loaded_ = true;
 }
 
@@ -240,14 +224,15 @@ void MainWindow::Unload(SaveFailureReport report) {
         return;
     }
     unloaded_ = true;
-    PutBackHeldTile(play_);
+    // The window is going: the tile goes back on the picture, and nothing of it is said.
+    boardView_->Draw(PutBackHeldTile(play_));
     if (isMinimized()) showNormal();
     lastPlace_ = Place();
-    SaveBoard(play_.game.State, lastPlace_, report);
+    SaveBoard(play_.Board(), lastPlace_, report);
 }
 
 void MainWindow::SaveCopy() {
-    BoardState board = play_.game.State;
+    BoardState board = play_.Board();
     PutBack(board);
     SaveBoard(board, lastPlace_, SaveFailureReport::ToStderr);
 }
@@ -281,7 +266,7 @@ bool MainWindow::ResumeSavedGame() {
     lastPlace_ = QPoint(place.X, place.Y);
     restoredPlace_ = lastPlace_;
     ShowLists(saved->Lists);
-    Resume(play_, *board, saved->Lists);
+    boardView_->Show(Resume(play_, *board, saved->Lists));
     return true;
 }
 
@@ -291,7 +276,7 @@ QPoint MainWindow::Place() const {
 }
 
 bool MainWindow::Save(SaveFailureReport report) {
-    return SaveBoard(play_.game.State, Place(), report);
+    return SaveBoard(play_.Board(), Place(), report);
 }
 
 bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report) {
@@ -299,7 +284,7 @@ bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureRep
     // is there must not be overwritten with an empty board.
     if (files_.ProgramFolder.empty() || !loaded_) return false;
     const SavedGame game =
-        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
+        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.Lists());
     return saving_.Save(game, random_, savePaths_, report, this);
 }
 

@@ -351,11 +351,11 @@ class Floor {
             window_->show();
             QApplication::processEvents();
         }
-        Show(board_.Show(game_.State));
+        Show(board_.Show(game_.State()));
     }
 
     // The driver, for bench::RunOperation: presenting, the mouse and the keys come as events.
-    const BoardState& Board() const { return game_.State; }
+    const BoardState& Board() const { return game_.State(); }
     void Press(float x, float y) {
         if (!widget_) return Lift(x, y);
         down_ = true;
@@ -403,12 +403,12 @@ class Floor {
     void Lift(double x, double y) {
         const int cx = static_cast<int>(std::nearbyint(x)) / kSide;
         const int cy = static_cast<int>(std::nearbyint(y)) / kSide;
-        if (game_.State.Held || game_.Lift(cx, cy) == Change::None) return;
+        if (game_.State().Held || game_.Lift(cx, cy) == Change::None) return;
         grab_ = QPoint(static_cast<int>(std::nearbyint(x)) - cx * kSide,
                        static_cast<int>(std::nearbyint(y)) - cy * kSide);
         tile_ = CellRect(cx, cy);
         carried_ = false;
-        Show(board_.Show(game_.State) + TileRect());
+        Show(board_.Show(game_.State()) + TileRect());
     }
     void Carry(double x, double y) {
         if (!tile_ || x < 0 || y < 0 || x > kCells * kSide || y > kCells * kSide) return;
@@ -430,12 +430,12 @@ class Floor {
             return Show(Ring());
         }
         if (key == Key::Space) {
-            if (!game_.State.Held) {
+            if (!game_.State().Held) {
                 if (game_.Lift(cursor_.X, cursor_.Y) == Change::None) return;
                 grab_ = QPoint(15, 15);
                 tile_ = CellRect(cursor_.X, cursor_.Y);
                 carried_ = true;
-                Show(board_.Show(game_.State) + TileRect());
+                Show(board_.Show(game_.State()) + TileRect());
             } else {
                 After(game_.Drop(cursor_.X, cursor_.Y));
             }
@@ -455,7 +455,7 @@ class Floor {
         }
         if (tile_) {
             painter.drawImage(tile_->topLeft() + QPoint(kInset, kInset),
-                              cells_.Sprite(game_.State.Theme, *game_.State.Held));
+                              cells_.Sprite(game_.State().Theme, *game_.State().Held));
         }
         if (cursorShown_) {
             const QRect cell = CellRect(cursor_.X, cursor_.Y).translated(kInset, kInset);
@@ -487,8 +487,8 @@ class Floor {
     // After a rule: the changed cells, and the held tile's place when the tile went.
     void After(Change change) {
         if (change == Change::None) return;
-        QRegion region = board_.Show(game_.State);
-        if (tile_ && !game_.State.Held) {
+        QRegion region = board_.Show(game_.State());
+        if (tile_ && !game_.State().Held) {
             region += TileRect();
             tile_.reset();
         }

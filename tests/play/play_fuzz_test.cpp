@@ -9,6 +9,7 @@
 #include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/shown_play.h"
 
 namespace tessaly {
 namespace {
@@ -57,9 +58,15 @@ void ExpectInvariants(const BoardState& s) {
 TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     test::RecordingSurface surface;
     Random random(4242);
-    Play p(surface, random);
-    p.game.Start({0, 0, 0, 0}, random);  // small areas with zeros solve often
-    BoardState& s = p.game.State;
+    Play p(random);
+    test::ShownPicture picture(surface);
+    // Each report shown as the window shows it; whether the operation changed anything.
+    const auto show = [&](const Report& report) {
+        picture.Show(p, report);
+        return report.Board != Change::None;
+    };
+    show(Begin(p, {0, 0, 0, 0}));  // small areas with zeros solve often
+    const BoardState& s = p.Board();
     int count = AreaCells(s);
 
     std::mt19937 pick(99);
@@ -92,55 +99,55 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
             case 2:
             case 3:
             case 4:
-                BoardPress(p, onBoard(), onBoard());
+                show(BoardPress(p, onBoard(), onBoard()));
                 break;
             case 5:
-                BoardPress(p, coordinate(), coordinate());
+                show(BoardPress(p, coordinate(), coordinate()));
                 break;
             case 6:
             case 7:
             case 8:
             case 9:
             case 10:
-                BoardMove(p, coordinate(), coordinate());
+                show(BoardMove(p, coordinate(), coordinate()));
                 break;
             case 11:
             case 12:
             case 13:
             case 14:
             case 15:
-                BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
-                             pick() % 3 ? onBoard() : coordinate());
+                show(BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
+                                  pick() % 3 ? onBoard() : coordinate()));
                 break;
             case 16:
                 recount = s.Result != Rating::None;
-                BoardDoubleClick(p);
+                show(BoardDoubleClick(p));
                 break;
             case 17:
                 if (pick() % 10 == 0) {
-                    DealWith(p,
-                             {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
-                              static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)});
+                    show(DealWith(
+                        p, {p.Lists().TileSet, static_cast<int16_t>(pick() % 14),
+                            static_cast<int16_t>(pick() % 7), static_cast<int16_t>(pick() % 7)}));
                     recount = true;
                 }
                 break;
             case 18:
-                ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
+                show(ChooseTileSet(p, static_cast<int16_t>(pick() % 5)));
                 break;
             case 19:
-                Redo(p);
+                show(Redo(p));
                 recount = true;
                 break;
             case 20:
-                Undo(p);
+                show(Undo(p));
                 recount = true;
                 break;
             case 21:
                 // A hint whose removal solves the board leaves that tile on the floor beside it.
-                recount = Hint(p) && s.Result != resultBefore;
+                recount = show(Hint(p)) && s.Result != resultBefore;
                 break;
             case 22:
-                SolveBoard(p);
+                show(SolveBoard(p));
                 break;
             default:
                 // The way the player solves: put each answer number where it belongs.
@@ -152,10 +159,10 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
                             const int cy = i / 14;
                             if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
                                 s.Num(cx, cy) == s.Ans(x, y)) {
-                                BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                                show(BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f));
                             }
                         }
-                        if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
+                        if (s.Held) show(BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f));
                         break;
                     }
                 }
@@ -172,13 +179,13 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         ASSERT_NO_FATAL_FAILURE(ExpectInvariants(s)) << "event " << event;
 
         // Wherever play got to, undo then redo comes back to the very same game.
-        if (!s.Held && p.game.UndoSteps() > 0) {
+        if (!s.Held && p.UndoSteps() > 0) {
             const BoardState board = s;
-            const Settings lists = p.game.Lists;
-            ASSERT_TRUE(Undo(p)) << "event " << event;
-            ASSERT_TRUE(Redo(p)) << "event " << event;
+            const Settings lists = p.Lists();
+            ASSERT_TRUE(show(Undo(p))) << "event " << event;
+            ASSERT_TRUE(show(Redo(p))) << "event " << event;
             ASSERT_EQ(s, board) << "event " << event;
-            ASSERT_EQ(p.game.Lists, lists) << "event " << event;
+            ASSERT_EQ(p.Lists(), lists) << "event " << event;
         }
     }
 }

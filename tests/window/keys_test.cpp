@@ -83,7 +83,7 @@ TEST_F(WindowActions, UndoAndRedoAreEnabledOnlyWhenThereIsSomethingToUndoOrRedo)
     };
     expect(false, false, "a fresh game");
 
-    BoardState& s = window.CurrentPlay().game.State;
+    const BoardState& s = window.CurrentPlay().Board();
     QWidget* board = test::Find(window, "boardView");
     const QPoint inset = board->contentsRect().topLeft();
     int tile = 0;
