@@ -8,41 +8,9 @@
 
 #include "platform/qt/painter_surface.h"
 #include "view/board_painting.h"
+#include "window/key_actions.h"
 
 namespace tessaly {
-
-namespace {
-
-// The board's own keys, pressed without Ctrl, Alt or Meta (those belong to the shortcuts).
-std::optional<BoardKey> BoardKeyOf(const QKeyEvent* e) {
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        return std::nullopt;
-    }
-    switch (e->key()) {
-        case Qt::Key_Left:
-            return BoardKey::Left;
-        case Qt::Key_Right:
-            return BoardKey::Right;
-        case Qt::Key_Up:
-            return BoardKey::Up;
-        case Qt::Key_Down:
-            return BoardKey::Down;
-        case Qt::Key_Home:
-            return BoardKey::RowStart;
-        case Qt::Key_End:
-            return BoardKey::RowEnd;
-        case Qt::Key_PageUp:
-            return BoardKey::ColumnTop;
-        case Qt::Key_PageDown:
-            return BoardKey::ColumnBottom;
-        case Qt::Key_Space:
-            return BoardKey::Space;
-        default:
-            return std::nullopt;
-    }
-}
-
-}  // namespace
 
 BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     : QFrame(parent),
@@ -113,7 +81,7 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent*) {
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event) {
-    const std::optional<BoardKey> key = BoardKeyOf(event);
+    const std::optional<BoardKey> key = BoardKeyOf(event->key(), event->modifiers());
     if (!key) {
         QFrame::keyPressEvent(event);  // Tab, Enter, Escape and the shortcuts go on their way
         return;

@@ -198,11 +198,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // A key that no control took and no screen reader claimed: Enter, on either keyboard.
     const QKeySequence pressed(event->keyCombination().key() |
                                (event->modifiers() & ~Qt::KeypadModifier));
-    for (const KeyAction& key : KeyActions()) {
-        if (key.ReaderFirst && key.Shortcuts.contains(pressed)) {
-            Trigger(key.Action);
-            return;
-        }
+    if (const WindowAction action = ReaderFirstActionOf(pressed); action != WindowAction::None) {
+        Trigger(action);
+        return;
     }
     QWidget::keyPressEvent(event);
 }
