@@ -64,6 +64,21 @@ TEST_F(Narration, AWholeGameIsToldStepByStep) {
               "redone: tile 1 on row 2, column 2, Perfect!!");
 }
 
+// The drop that solves a board says its own tile and the rating: the 0 tiles the solve puts in
+// the empty cells, and the parked ones it clears away, are no move of the player's.
+TEST_F(Narration, ASolveThatFillsEmptyCellsWithZeroTilesSaysTheDropAndTheRating) {
+    // Rows "0 2" and "1 0" ("0-3"): the 2 and the 1 solve it, the 0s parked outside go.
+    test::ScriptedRandom zeros({test::Pick(0, 4), test::Pick(2, 4), test::Pick(1, 4),
+                                test::Pick(0, 4), test::Pick(0, 14), test::Pick(0, 14),
+                                test::Pick(1, 14), test::Pick(0, 14), test::Pick(2, 14),
+                                test::Pick(0, 14), test::Pick(3, 14), test::Pick(0, 14)});
+    game.Start({0, 0, 0, 0}, zeros);
+    EXPECT_EQ(Move(1, 0, 7, 6), "tile 2 on row 1, column 2, row 1 adds up, column 2 adds up");
+    EXPECT_EQ(Move(2, 0, 6, 7), "tile 1 on row 2, column 1, Perfect!!");
+    ASSERT_EQ(game.State().Kind(6, 6), CellKind::Tile) << "the solve filled the empty cell";
+    ASSERT_EQ(game.State().Kind(0, 0), CellKind::Floor) << "and cleared the parked 0 away";
+}
+
 TEST_F(Narration, DealsTileSetsAndNothingDone) {
     Random random(21);
     EXPECT_EQ(Said(Operation::ListDeal,
