@@ -4,7 +4,7 @@
 # each text to it, and libao's null driver stands in for the audio device that espeak-ng's module
 # would hang without. Orca's own debug log is $work/orca-debug.log. Anything missing is a failure.
 
-for tool in orca speech-dispatcher gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
+for tool in orca speech-dispatcher setpriv gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
     /usr/libexec/at-spi2-registryd; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
 done
@@ -30,6 +30,11 @@ spoken_since() {
 # True when a line spoken after line $1 contains the fixed text $2.
 said_since() {
     spoken_since "$1" | grep -qF -- "$2"
+}
+
+# True when a whole line was spoken after line $1.
+said_anything_since() {
+    (($(spoken_lines) > $1))
 }
 
 # Waits up to $3 seconds for the text $2 to be spoken after line $1; says what was spoken when
@@ -123,17 +128,25 @@ CONF
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi-bus.log" 2>&1 &
     atspi_bus=$!
     poll 20 atspi_bus_answers || { echo "the AT-SPI bus did not start"; return 1; }
-    speech-dispatcher --spawn --timeout 0 >"$work/speechd.log" 2>&1
-    speechd=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null ||
-        true)
-    poll 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
-        { echo "speech-dispatcher did not start"; return 1; }
+    # A child of this script, not a daemon of its own: its pid is known from the start, and it
+    # gets SIGTERM when the script goes, however the script ends. It waits for Orca however long
+    # Orca takes to connect (no timeout without clients), and stop_orca ends it.
+    setpriv --pdeathsig TERM speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
+    speechd=$!
+    poll 20 speechd_listens ||
+        { echo "speech-dispatcher did not start"; cat "$work/speechd.log"; return 1; }
     # As a desktop with its screen reader switched on: the bus tells toolkits that a reader runs.
     gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
     gsettings set org.gnome.desktop.interface toolkit-accessibility true
     orca --replace --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
     orca=$!
-    wait_said 0 "Screen reader on." 60 || { echo "Orca did not start"; return 1; }
+    # Its first words: a loaded machine may keep them a while.
+    wait_said 0 "Screen reader on." 120 || { echo "Orca did not start"; return 1; }
+}
+
+speechd_listens() {
+    is_gone "$speechd" && return 1
+    test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 }
 
 atspi_bus_answers() {
@@ -156,7 +169,7 @@ end_within() {
 stop_orca() {
     end_within "${orca:-}" 20
     orca=''
-    [[ -n ${speechd:-} ]] && { kill "$speechd" 2>/dev/null || true; }
+    end_within "${speechd:-}" 20
     speechd=''
     end_within "${atspi_bus:-}" 20
     atspi_bus=''

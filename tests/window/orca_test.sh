@@ -69,14 +69,18 @@ write_puzzle() {
 }
 write_puzzle
 
-# Starts the game on the saved puzzle and waits until Orca has read its board, whose
-# description ("2 by 2, numbers 1-3") it says last.
+# Starts the game on the saved puzzle and waits until Orca has read its board. Its first words
+# for the game (the window's title, or the board's name) come once Orca has found the window,
+# which on a loaded machine may take it long; the rest of the board, down to its description
+# ("2 by 2, numbers 1-3"), which it says last, follows them as any key's words follow the key.
 start_heard_game() {
     local from
     from=$(spoken_lines)
     start_game
     xdotool windowfocus --sync "$win"
-    wait_said "$from" "2 by 2, numbers 1-3" 30
+    poll 120 said_anything_since "$from" ||
+        { echo "FAIL: Orca said nothing of the game within 120 s"; return 1; }
+    wait_said "$from" "2 by 2, numbers 1-3" 20
 }
 
 # Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
