@@ -49,8 +49,8 @@ wait_said() {
 # The utterances after line $1 of $spoken, one a line, as they were sent: without the marks of
 # press, the blanks around them and the full stop that ends each.
 heard_since() {
-    spoken_since "$1" | grep -v '^@@ ' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
-        -e 's/\.$//'
+    spoken_since "$1" | { grep -v '^@@ ' || true; } |
+        sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e 's/\.$//'
 }
 
 # The ways lines $1 may be heard, one a line of the output with "|" between utterances: a line

@@ -18,12 +18,18 @@ done
 
 work=$(mktemp -d)
 cleanup() {
+    local status=$?
     end_within "${app:-}" 20
     stop_orca
     if [[ -s ${spoken:-} ]]; then
         echo "--- what Orca spoke"
         cat "$spoken"
         [[ -n ${TESSALY_SPEECH_LOG:-} ]] && cp "$spoken" "$TESSALY_SPEECH_LOG"
+    fi
+    # A failure tells what Orca was doing last.
+    if ((status != 0)) && [[ -s $work/orca-debug.log ]]; then
+        echo "--- the end of Orca's log"
+        tail -n 60 "$work/orca-debug.log"
     fi
     end_session
 }
