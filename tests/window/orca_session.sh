@@ -4,7 +4,7 @@
 # each text to it, and libao's null driver stands in for the audio device that espeak-ng's module
 # would hang without. Orca's own debug log is $work/orca-debug.log. Anything missing is a failure.
 
-for tool in orca speech-dispatcher setpriv gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
+for tool in orca speech-dispatcher setpriv unshare pgrep gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
     /usr/libexec/at-spi2-registryd; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/packages.txt)"; exit 1; }
 done
@@ -103,7 +103,8 @@ wait_heard() {
 }
 
 # Starts the AT-SPI bus, speech-dispatcher and Orca with a home of their own in $work, and
-# waits until Orca says it is on. Sets spoken, and orca, speechd and atspi_bus (their pids).
+# waits until Orca says it is on. Sets spoken, and orca, orca_namespace, speechd and atspi_bus
+# (their pids).
 start_orca() {
     spoken=$work/spoken.txt
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
@@ -138,10 +139,28 @@ CONF
     # As a desktop with its screen reader switched on: the bus tells toolkits that a reader runs.
     gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
     gsettings set org.gnome.desktop.interface toolkit-accessibility true
-    orca --replace --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
-    orca=$!
+    # Orca takes every other Orca of this user on the machine for one to replace: --replace
+    # kills them, and without it Orca will not start beside one. In a PID namespace of its own
+    # it sees none, so that a run beside another one (two suites at once) or on a desktop whose
+    # screen reader runs kills no Orca and has its own left alone by the other runs'. A shell is
+    # the namespace's first process, which takes no signal from outside, and Orca its child.
+    unshare --user --map-root-user --pid --fork --mount-proc --kill-child=TERM \
+        sh -c 'orca --replace --debug-file="$1" & wait' sh "$work/orca-debug.log" \
+        >"$work/orca.log" 2>&1 &
+    orca_namespace=$!
+    poll 20 orca_runs || { echo "Orca did not start"; cat "$work/orca.log"; return 1; }
     # Its first words: a loaded machine may keep them a while.
     wait_said 0 "Screen reader on." 120 || { echo "Orca did not start"; return 1; }
+}
+
+# Sets orca to the pid of Orca, the child of its namespace's first process; false until there
+# is one.
+orca_runs() {
+    local first
+    first=$(pgrep -P "$orca_namespace" 2>/dev/null | head -n 1 || true)
+    [[ -n $first ]] || return 1
+    orca=$(pgrep -P "$first" 2>/dev/null | head -n 1 || true)
+    [[ -n $orca ]]
 }
 
 speechd_listens() {
@@ -169,6 +188,8 @@ end_within() {
 stop_orca() {
     end_within "${orca:-}" 20
     orca=''
+    end_within "${orca_namespace:-}" 20
+    orca_namespace=''
     end_within "${speechd:-}" 20
     speechd=''
     end_within "${atspi_bus:-}" 20
