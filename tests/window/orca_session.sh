@@ -103,7 +103,7 @@ wait_heard() {
 }
 
 # Starts the AT-SPI bus, speech-dispatcher and Orca with a home of their own in $work, and
-# waits until Orca says it is on. Sets spoken, and orca, orca_namespace, speechd and atspi_bus
+# waits until Orca says it is on. Sets spoken, and orca, orca_launcher, speechd and atspi_bus
 # (their pids).
 start_orca() {
     spoken=$work/spoken.txt
@@ -144,22 +144,30 @@ CONF
     # it sees none, so that a run beside another one (two suites at once) or on a desktop whose
     # screen reader runs kills no Orca and has its own left alone by the other runs'. A shell is
     # the namespace's first process, which takes no signal from outside, and Orca its child.
-    unshare --user --map-root-user --pid --fork --mount-proc --kill-child=TERM \
-        sh -c 'orca --replace --debug-file="$1" & wait' sh "$work/orca-debug.log" \
+    # Where no namespace may be made (a container that forbids them), Orca runs as it is.
+    local namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child=TERM)
+    if ! "${namespace[@]}" true 2>/dev/null; then
+        echo "note: no PID namespace may be made here; another Orca of this user would kill this one"
+        namespace=()
+    fi
+    "${namespace[@]}" sh -c 'orca --replace --debug-file="$1" & wait' sh "$work/orca-debug.log" \
         >"$work/orca.log" 2>&1 &
-    orca_namespace=$!
+    orca_launcher=$!
+    orca_shell=$((${#namespace[@]} == 0 ? orca_launcher : 0))
     poll 20 orca_runs || { echo "Orca did not start"; cat "$work/orca.log"; return 1; }
     # Its first words: a loaded machine may keep them a while.
     wait_said 0 "Screen reader on." 120 || { echo "Orca did not start"; return 1; }
 }
 
-# Sets orca to the pid of Orca, the child of its namespace's first process; false until there
-# is one.
+# Sets orca to the pid of Orca, the child of the shell that start_orca started (in its
+# namespace, the launcher's child); false until there is one.
 orca_runs() {
-    local first
-    first=$(pgrep -P "$orca_namespace" 2>/dev/null | head -n 1 || true)
-    [[ -n $first ]] || return 1
-    orca=$(pgrep -P "$first" 2>/dev/null | head -n 1 || true)
+    if ((orca_shell == 0)); then
+        orca_shell=$(pgrep -P "$orca_launcher" 2>/dev/null | head -n 1 || true)
+        orca_shell=${orca_shell:-0}
+        ((orca_shell != 0)) || return 1
+    fi
+    orca=$(pgrep -P "$orca_shell" 2>/dev/null | head -n 1 || true)
     [[ -n $orca ]]
 }
 
@@ -188,8 +196,8 @@ end_within() {
 stop_orca() {
     end_within "${orca:-}" 20
     orca=''
-    end_within "${orca_namespace:-}" 20
-    orca_namespace=''
+    end_within "${orca_launcher:-}" 20
+    orca_launcher=''
     end_within "${speechd:-}" 20
     speechd=''
     end_within "${atspi_bus:-}" 20
