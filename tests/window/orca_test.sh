@@ -75,6 +75,11 @@ write_puzzle() {
 }
 write_puzzle
 
+# How long a key's words may take. Orca answers an event with calls of its own, over the AT-SPI
+# bus, that a loaded machine can keep waiting up to D-Bus's 25 s reply timeout before Orca goes
+# on and speaks; no passing run comes near it.
+words_within=60
+
 # Starts the game on the saved puzzle and waits until Orca has read its board. Its first words
 # for the game (the window's title, or the board's name) come once Orca has found the window,
 # which on a loaded machine may take it long; the rest of the board, down to its description
@@ -86,19 +91,21 @@ start_heard_game() {
     xdotool windowfocus --sync "$win"
     poll 120 said_anything_since "$from" ||
         { echo "FAIL: Orca said nothing of the game within 120 s"; return 1; }
-    wait_said "$from" "2 by 2, numbers 1-3" 20
+    wait_said "$from" "2 by 2, numbers 1-3" "$words_within"
 }
 
 # Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
 # Orca echoes says its name first, "(space)", unless what follows cut the echo off.
 play() {
-    local line key expected
+    local line key expected began
     while IFS= read -r line; do
         [[ -n $line ]] || continue
         key=${line%% | *}
         expected=${line#* | }
+        began=$SECONDS
         press "$key"
-        wait_heard "$mark" "${expected// | /$'\n'}" 20
+        wait_heard "$mark" "${expected// | /$'\n'}" "$words_within"
+        ((SECONDS - began < 10)) || echo "note: the words of $key took $((SECONDS - began)) s"
     done
 }
 
