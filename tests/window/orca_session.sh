@@ -111,6 +111,8 @@ start_orca() {
         XDG_DATA_HOME=$work/home/.local/share
     mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" \
         "$work/speech-log"
+    # What the bus starts (dconf for gsettings, the AT-SPI bus) keeps its settings there too.
+    share_with_the_bus HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
     : >"$spoken"
     echo default_driver=null >"$HOME/.libao"
     cat >"$work/filespeak.conf" <<CONF
@@ -142,10 +144,11 @@ CONF
     # Orca takes every other Orca of this user on the machine for one to replace: --replace
     # kills them, and without it Orca will not start beside one. In a PID namespace of its own
     # it sees none, so that a run beside another one (two suites at once) or on a desktop whose
-    # screen reader runs kills no Orca and has its own left alone by the other runs'. A shell is
-    # the namespace's first process, which takes no signal from outside, and Orca its child.
+    # screen reader runs kills no Orca and has its own left alone by the other runs'. Its user is
+    # mapped to itself, as D-Bus wants it. A shell is the namespace's first process, which takes
+    # no signal from outside, and Orca its child.
     # Where no namespace may be made (a container that forbids them), Orca runs as it is.
-    local namespace=(unshare --user --map-root-user --pid --fork --mount-proc --kill-child=TERM)
+    local namespace=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child=TERM)
     if ! "${namespace[@]}" true 2>/dev/null; then
         echo "note: no PID namespace may be made here; another Orca of this user would kill this one"
         namespace=()

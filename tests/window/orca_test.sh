@@ -10,6 +10,14 @@
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Orca takes every Orca of its user on the machine for one to replace (see start_orca). As root,
+# which every suite on a machine may run as, the test is run by nobody: no Orca that root runs
+# is taken for this one's, nor this one's for root's. Runs of the test beside each other are
+# kept apart by the namespace start_orca makes.
+if ((EUID == 0)) && [[ -z ${TESSALY_TEST_AS_NOBODY:-} ]]; then
+    export TESSALY_TEST_AS_NOBODY=yes
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups bash "$0" "$@"
+fi
 source "$here/x_session.sh"
 source "$here/orca_session.sh"
 for tool in Xvfb xdotool; do
@@ -24,7 +32,9 @@ cleanup() {
     if [[ -s ${spoken:-} ]]; then
         echo "--- what Orca spoke"
         cat "$spoken"
-        [[ -n ${TESSALY_SPEECH_LOG:-} ]] && cp "$spoken" "$TESSALY_SPEECH_LOG"
+        if [[ -n ${TESSALY_SPEECH_LOG:-} ]]; then
+            cp "$spoken" "$TESSALY_SPEECH_LOG" || echo "the speech could not be copied there"
+        fi
     fi
     # A failure tells what Orca was doing last.
     if ((status != 0)) && [[ -s $work/orca-debug.log ]]; then
