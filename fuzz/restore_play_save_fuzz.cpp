@@ -1,6 +1,6 @@
 // Restores any file, plays random operations on it, saves and reads the save back. The input is
 // the file, then a 0 byte, then the operations: one byte each, some followed by argument bytes.
-// The operations are the game's own and the player's, through play: the pointer's press, move,
+// The operations are the game's own and the player's, all through play: the pointer's press, move,
 // release and double click anywhere on or off the board, and the keyboard cursor's keys and
 // focus. Whatever the file and the play, every board between two operations is one play can
 // reach, undo then redo there gives back the very same game, no operation, undo, redo or save
@@ -33,8 +33,8 @@ using tessaly::fuzz::StepRandom;
 using tessaly::test::TileLedger;
 using tessaly::test::TileOperation;
 
-// Draws nothing: what play draws is the view's business, tested there; play's own state is this
-// target's.
+// Draws nothing: what is drawn is the view's business, tested there; play's own state, and
+// what the redraw rule takes of it, are this target's.
 class NoSurface final : public tessaly::Surface {
   public:
     void CopySprite(int, int, double, double) override {}
@@ -46,6 +46,35 @@ class NoSurface final : public tessaly::Surface {
     void DrawText(std::string_view, int, int) override {}
     void FillRect(int, int, int, int, tessaly::Rgb) override {}
 };
+
+// A play with its picture, each report of an operation taken to the redraw rule as the window
+// takes it.
+struct Shown {
+    tessaly::Play& play;
+    NoSurface surface;
+    tessaly::DrawState picture;
+
+    void operator()(const tessaly::Report& report) {
+        if (report.Afresh) picture.Forget();
+        tessaly::Redraw(surface, picture, play.Picture());
+    }
+};
+
+// The pointer's press on the middle of cell (x, y), and its release where it drops the held tile
+// into cell (x, y): the tile's sixteenth pixel over that cell.
+double PressOn(int cell) {
+    return cell * tessaly::kCellPixels + 16.0;
+}
+double ReleaseOver(int cell, int16_t grab) {
+    return cell * tessaly::kCellPixels + grab;
+}
+void Lift(Shown& shown, int x, int y) {
+    shown(tessaly::BoardPress(shown.play, PressOn(x), PressOn(y)));
+}
+void Drop(Shown& shown, int x, int y) {
+    const tessaly::PointerDrag& d = shown.play.Drag();
+    shown(tessaly::BoardRelease(shown.play, ReleaseOver(x, d.GrabDX), ReleaseOver(y, d.GrabDY)));
+}
 
 // A cell from -1 to 14 each way: the board, its margin and one step off it.
 void CellOf(uint8_t byte, int& x, int& y) {
@@ -70,10 +99,15 @@ bool NthCell(uint8_t n, Wanted wanted, int& x, int& y) {
 
 // The way a player solves: each empty cell of the play area gets a tile from outside that
 // carries its number in the dealt answer, while there is one. A tile in hand is put back first.
-void SolveFromTheAnswer(tessaly::Game& game) {
+void SolveFromTheAnswer(Shown& shown) {
     using tessaly::CellKind;
-    BoardState& s = game.State;
-    if (s.Held && game.PutBack() == tessaly::Change::None) return;
+    tessaly::Play& p = shown.play;
+    const BoardState& s = p.Board();
+    if (s.Held) {
+        const tessaly::Report back = tessaly::PutBackHeldTile(p);
+        shown(back);
+        if (back.Board == tessaly::Change::None) return;
+    }
     for (int y = s.AreaY1; y <= s.AreaY2; ++y) {
         for (int x = s.AreaX1; x <= s.AreaX2; ++x) {
             if (s.Result != tessaly::Rating::None) return;
@@ -85,8 +119,8 @@ void SolveFromTheAnswer(tessaly::Game& game) {
                        s.Num(cx, cy) == s.Ans(x, y);
             };
             if (!NthCell(0, carries, fx, fy)) continue;
-            game.Lift(fx, fy);
-            game.Drop(x, y);
+            Lift(shown, fx, fy);
+            Drop(shown, x, y);
         }
     }
 }
@@ -102,32 +136,33 @@ double PixelOf(uint8_t high, uint8_t low) {
 }
 
 // One of the player's operations, through play as the window hands them over.
-void PlayerOne(tessaly::Play& p, uint8_t code, Bytes& ops) {
+void PlayerOne(Shown& shown, uint8_t code, Bytes& ops) {
+    tessaly::Play& p = shown.play;
     switch (code) {
         case 0:
-            tessaly::BoardKeyPress(p, static_cast<tessaly::BoardKey>(ops.Next() % 9));
+            shown(tessaly::BoardKeyPress(p, static_cast<tessaly::BoardKey>(ops.Next() % 9)));
             break;
         case 1:
-            tessaly::BoardFocus(p, ops.Next() & 1);
+            shown(tessaly::BoardFocus(p, ops.Next() & 1));
             break;
         case 2: {
             const double x = PixelOf(ops.Next(), ops.Next());
             const double y = PixelOf(ops.Next(), ops.Next());
-            tessaly::BoardPress(p, x, y);
+            shown(tessaly::BoardPress(p, x, y));
             break;
         }
         case 3: {
             const double x = PixelOf(ops.Next(), ops.Next());
-            tessaly::BoardMove(p, x, PixelOf(ops.Next(), ops.Next()));
+            shown(tessaly::BoardMove(p, x, PixelOf(ops.Next(), ops.Next())));
             break;
         }
         case 4: {
             const double x = PixelOf(ops.Next(), ops.Next());
-            tessaly::BoardRelease(p, x, PixelOf(ops.Next(), ops.Next()));
+            shown(tessaly::BoardRelease(p, x, PixelOf(ops.Next(), ops.Next())));
             break;
         }
         default:
-            tessaly::BoardDoubleClick(p);
+            shown(tessaly::BoardDoubleClick(p));
             break;
     }
 }
@@ -151,10 +186,12 @@ TileOperation KindOf(uint8_t code, const BoardState& s) {
     }
 }
 
-void PlayOne(tessaly::Play& p, uint8_t code, Bytes& ops, StepRandom& random) {
+// One operation of the game, made through play: a lift and a drop as the pointer makes them on
+// a cell, the rest as the window's controls and keys make them.
+void PlayOne(Shown& shown, uint8_t code, Bytes& ops) {
     using tessaly::CellKind;
-    tessaly::Game& game = p.game;
-    const BoardState& s = game.State;
+    tessaly::Play& p = shown.play;
+    const BoardState& s = p.Board();
     const auto isTile = [&](int cx, int cy) { return s.Kind(cx, cy) == CellKind::Tile; };
     const auto isFree = [&](int cx, int cy) {
         return s.Kind(cx, cy) == CellKind::Floor || s.Kind(cx, cy) == CellKind::Hole;
@@ -164,71 +201,70 @@ void PlayOne(tessaly::Play& p, uint8_t code, Bytes& ops, StepRandom& random) {
     // Codes 0 to 11 keep their first meanings, so that the older seeds play as they did; from 12
     // on, the player's.
     if (code % 18 >= 12) {
-        PlayerOne(p, static_cast<uint8_t>(code % 18 - 12), ops);
+        PlayerOne(shown, static_cast<uint8_t>(code % 18 - 12), ops);
         return;
     }
     switch (code % 18) {
         case 0:
             CellOf(ops.Next(), x, y);
-            game.Lift(x, y);
+            Lift(shown, x, y);
             break;
         case 1:
             CellOf(ops.Next(), x, y);
-            game.Drop(x, y);
+            Drop(shown, x, y);
             break;
         case 2:
-            game.PutBack();
+            shown(tessaly::PutBackHeldTile(p));
             break;
         case 3:
-            game.Deal(random);
+            shown(tessaly::Deal(p));
             break;
         case 4: {
             // A choice in the numbers, width or height list: positions inside the lists.
-            tessaly::Settings lists = game.Lists;
+            tessaly::Settings lists = p.Lists();
             const uint8_t numbers = ops.Next();
             const uint8_t size = ops.Next();
             lists.Numbers = static_cast<int16_t>(numbers % 14);
             lists.Width = static_cast<int16_t>(size % 7);
             lists.Height = static_cast<int16_t>(size / 7 % 7);
-            game.DealWith(lists, random);
+            shown(tessaly::DealWith(p, lists));
             break;
         }
         case 5:
-            game.Undo();
+            shown(tessaly::Undo(p));
             break;
         case 6:
-            game.Redo();
+            shown(tessaly::Redo(p));
             break;
         case 7:
-            game.ChooseTileSet(static_cast<int16_t>(ops.Next() % 5));
+            shown(tessaly::ChooseTileSet(p, static_cast<int16_t>(ops.Next() % 5)));
             break;
         case 8:
-            game.DealIfSolved(random);
+            shown(tessaly::BoardDoubleClick(p));
             break;
         case 9:
             // A tile picked among those on the board, in the play area or outside it.
-            if (NthCell(ops.Next(), isTile, x, y)) game.Lift(x, y);
+            if (NthCell(ops.Next(), isTile, x, y)) Lift(shown, x, y);
             break;
         case 10:
             // Parked on a free cell outside, or dropped into an empty one of the play area.
-            if (NthCell(ops.Next(), isFree, x, y)) game.Drop(x, y);
+            if (NthCell(ops.Next(), isFree, x, y)) Drop(shown, x, y);
             break;
         default:
-            SolveFromTheAnswer(game);
+            SolveFromTheAnswer(shown);
             break;
     }
-    // As every operation of play ends: the picture follows the board.
-    tessaly::Finish(p, tessaly::Change::Checked);
 }
 
 // The keyboard cursor stays on the board, the picture shows its ring exactly while it is
 // visible, and a tile in hand only while one is held.
-void CheckCursor(const tessaly::Play& p) {
-    const tessaly::BoardCursor& c = p.cursor;
-    Check(!c.Placed || (c.At.X >= 0 && c.At.X < tessaly::kBoardCells && c.At.Y >= 0 &&
-                        c.At.Y < tessaly::kBoardCells));
-    Check(p.shown.Ring == (c.Visible() ? std::optional<tessaly::Cell>(c.At) : std::nullopt));
-    Check(!p.shown.HeldTile || p.game.State.Held.has_value());
+void CheckCursor(const Shown& shown) {
+    const tessaly::BoardCursor& c = shown.play.Cursor();
+    Check(!c.Placed() || (c.At().X >= 0 && c.At().X < tessaly::kBoardCells && c.At().Y >= 0 &&
+                          c.At().Y < tessaly::kBoardCells));
+    Check(shown.picture.Ring ==
+          (c.Visible() ? std::optional<tessaly::Cell>(c.At()) : std::nullopt));
+    Check(!shown.picture.HeldTile || shown.play.Board().Held.has_value());
 }
 
 // A small budget: the search is cut short often, and its fall-back is tried as much as its finds.
@@ -257,16 +293,25 @@ void CheckSolver(const BoardState& board) {
 // Undo then redo comes back to the very same game, the rating and every tally as they were, and
 // each brings back the tiles the game held there; a pair that undoes nothing, or only puts a held
 // tile back, is no such pair.
-void CheckUndoRedo(tessaly::Game& game, TileLedger& ledger) {
-    if (game.State.Held || game.UndoSteps() == 0) return;
-    const BoardState board = game.State;
-    const tessaly::Settings lists = game.Lists;
+void CheckUndoRedo(Shown& shown, TileLedger& ledger) {
+    tessaly::Play& p = shown.play;
+    if (p.Board().Held || p.UndoSteps() == 0) return;
+    const BoardState board = p.Board();
+    const tessaly::Settings lists = p.Lists();
     tessaly::Change undone = tessaly::Change::None;
     tessaly::Change redone = tessaly::Change::None;
-    Check(ledger.Follow(game, TileOperation::Undo, [&] { undone = game.Undo(); }));
-    Check(ledger.Follow(game, TileOperation::Redo, [&] { redone = game.Redo(); }));
+    Check(ledger.Follow(p, TileOperation::Undo, [&] {
+        const tessaly::Report report = tessaly::Undo(p);
+        shown(report);
+        undone = report.Board;
+    }));
+    Check(ledger.Follow(p, TileOperation::Redo, [&] {
+        const tessaly::Report report = tessaly::Redo(p);
+        shown(report);
+        redone = report.Board;
+    }));
     Check(undone != tessaly::Change::None && redone != tessaly::Change::None);
-    Check(game.State == board && game.Lists == lists);
+    Check(p.Board() == board && p.Lists() == lists);
 }
 
 bool SameBoard(const BoardState& a, const BoardState& b) {
@@ -287,31 +332,27 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto restored = tessaly::BoardOf(*saved);
     Check(restored.has_value());
     StepRandom random(size);
-    NoSurface surface;
-    tessaly::Play p(surface, random);
-    tessaly::Resume(p, *restored, saved->Lists);
-    tessaly::Game& game = p.game;
-    Check(tessaly::MeetsBoardInvariants(game.State));
+    tessaly::Play p(random);
+    Shown shown{p, {}, {}};
+    shown(tessaly::Resume(p, *restored, saved->Lists));
+    Check(tessaly::MeetsBoardInvariants(p.Board()));
 
-    TileLedger ledger(game);
+    TileLedger ledger(p);
     while (!ops.Empty()) {
         const uint8_t code = ops.Next();
-        Check(
-            ledger.Follow(game, KindOf(code, game.State), [&] { PlayOne(p, code, ops, random); }));
-        Check(tessaly::MeetsBoardInvariants(game.State));
-        CheckCursor(p);
-        // Undo and redo straight on the game change what play shows; the picture follows.
-        CheckUndoRedo(game, ledger);
-        tessaly::Present(p);
+        Check(ledger.Follow(p, KindOf(code, p.Board()), [&] { PlayOne(shown, code, ops); }));
+        Check(tessaly::MeetsBoardInvariants(p.Board()));
+        CheckCursor(shown);
+        CheckUndoRedo(shown, ledger);
     }
 
     // As the window saves: a held tile put back first, on a copy. It keeps every tile, unless it
     // goes back into its hole and solves the board, which tidies away the tiles outside.
-    BoardState board = game.State;
+    BoardState board = p.Board();
     tessaly::PutBack(board);
-    Check(!board.Held && tessaly::KeepsTiles(game.State, board, false));
+    Check(!board.Held && tessaly::KeepsTiles(p.Board(), board, false));
     CheckSolver(board);
-    const tessaly::SavedGame out = tessaly::SavedGameOf(board, saved->Left, saved->Top, game.Lists);
+    const tessaly::SavedGame out = tessaly::SavedGameOf(board, saved->Left, saved->Top, p.Lists());
     Check(tessaly::MeetsSavedGameLimits(out));
     const std::string text = tessaly::FormatSavedGame(out, random);
     const auto back = tessaly::ParseSavedGame(text);
@@ -319,6 +360,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto reread = tessaly::BoardOf(*back);
     Check(reread.has_value() && SameBoard(*reread, board));
     // The window's own copy aside, the save itself puts a tile in hand back.
-    Check(tessaly::SavedGameOf(game.State, saved->Left, saved->Top, game.Lists) == out);
+    Check(tessaly::SavedGameOf(p.Board(), saved->Left, saved->Top, p.Lists()) == out);
     return 0;
 }

@@ -34,14 +34,18 @@ std::string CellName(const BoardState& s, int x, int y) {
     return {};
 }
 
-std::string BoardDescription(const BoardState& s, const Settings& lists) {
-    if (s.Held) return "holding tile " + std::to_string(*s.Held);
-    if (s.Result != Rating::None) return std::string(RatingText(s.Result));
+std::string PuzzleWords(const BoardState& s, const Settings& lists) {
     std::string text =
         std::to_string(s.AreaX2 - s.AreaX1 + 1) + " by " + std::to_string(s.AreaY2 - s.AreaY1 + 1);
     text += ", numbers ";
     text += kNumbersItems[ItemAt(lists.Numbers, kNumbersItems)];
     return text;
+}
+
+std::string BoardDescription(const BoardState& s, const Settings& lists) {
+    if (s.Held) return "holding tile " + std::to_string(*s.Held);
+    if (s.Result != Rating::None) return std::string(RatingText(s.Result));
+    return PuzzleWords(s, lists);
 }
 
 }  // namespace tessaly

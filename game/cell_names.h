@@ -16,9 +16,12 @@ std::string_view RatingText(Rating rating);
 // 14 x 14 board has no name.
 std::string CellName(const BoardState& s, int x, int y);
 
+// The puzzle on the board: its play area and the range of numbers it was dealt from ("3 by 3,
+// numbers 1-9").
+std::string PuzzleWords(const BoardState& s, const Settings& lists);
+
 // What the board as a whole says: the tile in hand while one is held ("holding tile 7"), the
-// rating of a solved board ("Perfect!!"), and otherwise the play area and the range of numbers
-// it was dealt from ("3 by 3, numbers 1-9").
+// rating of a solved board ("Perfect!!"), and otherwise the puzzle (PuzzleWords).
 std::string BoardDescription(const BoardState& s, const Settings& lists);
 
 }  // namespace tessaly

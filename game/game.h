@@ -16,9 +16,14 @@ namespace tessaly {
 // keeps the tile set in use.
 class Game {
   public:
-    // Read by the window and the painting; the operations below keep the history in step.
-    BoardState State;
-    Settings Lists;
+    Game() = default;
+    // A game that stands exactly as given, a held tile and all, with no history.
+    Game(const BoardState& board, const Settings& lists) : state_(board), lists_(lists) {}
+
+    // The board and the lists as they stand; only the operations below change them, and they keep
+    // the history in step.
+    const BoardState& State() const { return state_; }
+    const Settings& Lists() const { return lists_; }
 
     // The first deal of a run, from these lists; the history starts empty.
     void Start(const Settings& lists, RandomSource& random);
@@ -54,6 +59,8 @@ class Game {
     void RecordDeal();
     void KeepCarriedTile();
 
+    BoardState state_;
+    Settings lists_;
     History history_;
     // The game as it stood before the held tile was lifted (or, after a deal, the new board with
     // the tile put back): a drop that leaves the board different from this is a step.

@@ -19,59 +19,63 @@ bool WithinMoveRange(double v) {
 
 }  // namespace
 
-void BoardPress(Play& p, double x, double y) {
-    HideCursor(p);
+Report BoardPress(Play& p, double x, double y) {
+    // A mouse press hides the keyboard cursor until the next key, and takes the held tile over.
+    p.cursor_.Hide();
     const auto px = RoundHalfEven(x);
     const auto py = RoundHalfEven(y);
     // Not even the press point changes while a tile is held; the toolkit reports presses on the
     // surface only, and anything else is not a press on a cell.
-    if (p.game.State.Held || !px || !py || !PressOnSurface(*px) || !PressOnSurface(*py)) {
-        Present(p);
-        return;
-    }
+    if (p.Board().Held || !px || !py || !PressOnSurface(*px) || !PressOnSurface(*py)) return {};
 
-    PointerDrag& d = p.drag;
-    d.DragX = d.PressX = static_cast<int16_t>(*px);
-    d.DragY = d.PressY = static_cast<int16_t>(*py);
+    PointerDrag& d = p.drag_;
+    d.DragX = static_cast<int16_t>(*px);
+    d.DragY = static_cast<int16_t>(*py);
     const int cx = *px / kCellPixels;
     const int cy = *py / kCellPixels;
-    d.GrabDX = static_cast<int16_t>(d.PressX - kCellPixels * cx);
-    d.GrabDY = static_cast<int16_t>(d.PressY - kCellPixels * cy);
+    d.GrabDX = static_cast<int16_t>(*px - kCellPixels * cx);
+    d.GrabDY = static_cast<int16_t>(*py - kCellPixels * cy);
 
-    const Change change = p.game.Lift(cx, cy);
+    GameBefore before = p.Now();
+    const Change change = p.game_.Lift(cx, cy);
+    Report report = p.Done(Operation::Other, change, std::move(before));
     if (change != Change::None) {
         // The tile still shows in its cell until the pointer moves.
         d.DragX = static_cast<int16_t>(kCellPixels * cx);
         d.DragY = static_cast<int16_t>(kCellPixels * cy);
         d.TileShown = true;
     }
-    Present(p);
+    return report;
 }
 
-void BoardMove(Play& p, double x, double y) {
-    if (!p.game.State.Held) return;
-    if (!WithinMoveRange(x) || !WithinMoveRange(y)) return;
-    PointerDrag& d = p.drag;
+Report BoardMove(Play& p, double x, double y) {
+    if (!p.Board().Held) return {};
+    if (!WithinMoveRange(x) || !WithinMoveRange(y)) return {};
+    PointerDrag& d = p.drag_;
     // Within the move range these always fit: -31 to 448.
     d.DragX = static_cast<int16_t>(RoundHalfEven(x - d.GrabDX).value_or(0));
     d.DragY = static_cast<int16_t>(RoundHalfEven(y - d.GrabDY).value_or(0));
     d.TileShown = true;
     // The pointer carries the tile now; a visible keyboard cursor stays on top.
-    p.cursor.Carries = false;
-    Present(p);
+    p.cursor_.Carry(false);
+    return {};
 }
 
-void BoardRelease(Play& p, double x, double y) {
-    if (!p.game.State.Held) return;
+Report BoardRelease(Play& p, double x, double y) {
+    if (!p.Board().Held) return {};
     // The cell under the tile's sixteenth pixel column and row.
-    const auto lx = RoundHalfEven(x - p.drag.GrabDX + 15.0);
-    const auto ly = RoundHalfEven(y - p.drag.GrabDY + 15.0);
-    if (!lx || !ly) return;
-    Finish(p, p.game.Drop(*lx / kCellPixels, *ly / kCellPixels));
+    const auto lx = RoundHalfEven(x - p.drag_.GrabDX + 15.0);
+    const auto ly = RoundHalfEven(y - p.drag_.GrabDY + 15.0);
+    if (!lx || !ly) return {};
+    GameBefore before = p.Now();
+    const Change change = p.game_.Drop(*lx / kCellPixels, *ly / kCellPixels);
+    return p.Done(Operation::Other, change, std::move(before));
 }
 
-void BoardDoubleClick(Play& p) {
-    Finish(p, p.game.DealIfSolved(p.random));
+Report BoardDoubleClick(Play& p) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.DealIfSolved(p.random_);
+    return p.Done(Operation::Other, change, std::move(before));
 }
 
 }  // namespace tessaly

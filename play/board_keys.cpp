@@ -15,109 +15,115 @@ int16_t CornerOf(int16_t cell) {
     return static_cast<int16_t>(cell * kCellPixels);
 }
 
-// From here the keys carry the held tile: it shows on the cursor's cell, and the pointer's next
-// move takes it up from there.
-void Carry(Play& p) {
-    BoardCursor& c = p.cursor;
-    if (!p.game.State.Held) return;
-    c.Carries = true;
-    p.drag.DragX = CornerOf(c.At.X);
-    p.drag.DragY = CornerOf(c.At.Y);
-    p.drag.TileShown = true;
-}
-
-void ShowCursor(Play& p) {
-    BoardCursor& c = p.cursor;
-    const BoardState& s = p.game.State;
-    if (!c.Placed) {
-        c.At = {s.AreaX1, s.AreaY1};
-        c.Placed = true;
-    }
-    c.Shown = true;
-    Carry(p);
-    Present(p);
-}
-
-void MoveCursor(Play& p, Cell to) {
-    BoardCursor& c = p.cursor;
-    if (to == c.At) return;  // at the board's edge the key does nothing
-    c.At = to;
-    Carry(p);
-    Present(p);
-}
-
-void LiftOrDrop(Play& p) {
-    BoardCursor& c = p.cursor;
-    if (!p.game.State.Held) {
-        const Change change = p.game.Lift(c.At.X, c.At.Y);
-        if (change == Change::None) return;
-        PointerDrag& d = p.drag;
-        d.GrabDX = d.GrabDY = kKeyGrab;
-        d.PressX = static_cast<int16_t>(CornerOf(c.At.X) + kKeyGrab);
-        d.PressY = static_cast<int16_t>(CornerOf(c.At.Y) + kKeyGrab);
-        Carry(p);
-        Finish(p, change);
-        return;
-    }
-    // Refused on anything but Floor or Hole: the tile stays held, and drawn where it is.
-    const Change change = p.game.Drop(c.At.X, c.At.Y);
-    if (change == Change::None) return;
-    c.Carries = false;
-    Finish(p, change);
-}
-
 int16_t Clamp(int v) {
     return static_cast<int16_t>(std::clamp(v, 0, kBoardCells - 1));
 }
 
-}  // namespace
-
-void BoardKeyPress(Play& p, BoardKey key) {
-    BoardCursor& c = p.cursor;
-    if (!c.Focused) return;  // keys reach the board only while it has the focus
-    if (!c.Shown) {
-        ShowCursor(p);
-        return;
-    }
-    const int x = c.At.X;
-    const int y = c.At.Y;
+// Where a key takes the cursor from `at`.
+Cell Target(BoardKey key, Cell at) {
     switch (key) {
         case BoardKey::Left:
-            return MoveCursor(p, {Clamp(x - 1), c.At.Y});
+            return {Clamp(at.X - 1), at.Y};
         case BoardKey::Right:
-            return MoveCursor(p, {Clamp(x + 1), c.At.Y});
+            return {Clamp(at.X + 1), at.Y};
         case BoardKey::Up:
-            return MoveCursor(p, {c.At.X, Clamp(y - 1)});
+            return {at.X, Clamp(at.Y - 1)};
         case BoardKey::Down:
-            return MoveCursor(p, {c.At.X, Clamp(y + 1)});
+            return {at.X, Clamp(at.Y + 1)};
         case BoardKey::RowStart:
-            return MoveCursor(p, {0, c.At.Y});
+            return {0, at.Y};
         case BoardKey::RowEnd:
-            return MoveCursor(p, {kBoardCells - 1, c.At.Y});
+            return {kBoardCells - 1, at.Y};
         case BoardKey::ColumnTop:
-            return MoveCursor(p, {c.At.X, 0});
+            return {at.X, 0};
         case BoardKey::ColumnBottom:
-            return MoveCursor(p, {c.At.X, kBoardCells - 1});
+            return {at.X, kBoardCells - 1};
         case BoardKey::Space:
-            return LiftOrDrop(p);
+            break;
     }
+    return at;
 }
 
-void BoardFocus(Play& p, bool focused) {
-    BoardCursor& c = p.cursor;
-    if (c.Focused == focused) return;
-    c.Focused = focused;
+// From here the keys carry the held tile: it shows on the cursor's cell, and the pointer's next
+// move takes it up from there.
+void CarryOnCursor(BoardCursor& c, PointerDrag& d, const BoardState& s) {
+    if (!s.Held) return;
+    c.Carry(true);
+    d.DragX = CornerOf(c.At().X);
+    d.DragY = CornerOf(c.At().Y);
+    d.TileShown = true;
+}
+
+}  // namespace
+
+void BoardCursor::Show(Cell first) {
+    if (!placed_) {
+        at_ = first;
+        placed_ = true;
+    }
+    shown_ = true;
+}
+
+bool BoardCursor::MoveTo(Cell to) {
+    if (to == at_) return false;
+    at_ = to;
+    return true;
+}
+
+void BoardCursor::GoTo(Cell cell) {
+    at_ = cell;
+    placed_ = true;
+    shown_ = true;
+    carries_ = false;
+}
+
+void BoardCursor::Hide() {
+    if (!shown_) return;
+    shown_ = false;
+    carries_ = false;
+}
+
+bool BoardCursor::Focus(bool focused) {
+    if (focused_ == focused) return false;
+    focused_ = focused;
+    return true;
+}
+
+Report BoardKeyPress(Play& p, BoardKey key) {
+    BoardCursor& c = p.cursor_;
+    if (!c.Focused()) return {};  // keys reach the board only while it has the focus
+    if (!c.Shown()) {
+        // The first key only shows the cursor; a Space then neither lifts nor drops.
+        c.Show({p.Board().AreaX1, p.Board().AreaY1});
+        CarryOnCursor(c, p.drag_, p.Board());
+        return {};
+    }
+    if (key != BoardKey::Space) {
+        // At the board's edge the key does nothing.
+        if (c.MoveTo(Target(key, c.At()))) CarryOnCursor(c, p.drag_, p.Board());
+        return {};
+    }
+    GameBefore before = p.Now();
+    if (!p.Board().Held) {
+        const Change change = p.game_.Lift(c.At().X, c.At().Y);
+        if (change != Change::None) {
+            p.drag_.GrabDX = p.drag_.GrabDY = kKeyGrab;
+            CarryOnCursor(c, p.drag_, p.Board());
+        }
+        return p.Done(Operation::Space, change, std::move(before));
+    }
+    // Refused on anything but Floor or Hole: the tile stays held, and drawn where it is.
+    const Change change = p.game_.Drop(c.At().X, c.At().Y);
+    if (change != Change::None) c.Carry(false);
+    return p.Done(Operation::Space, change, std::move(before));
+}
+
+Report BoardFocus(Play& p, bool focused) {
+    BoardCursor& c = p.cursor_;
+    if (!c.Focus(focused)) return {};
     // With the focus back, the tile the cursor carries shows on it again.
-    if (c.Visible() && c.Carries && p.game.State.Held) p.drag.TileShown = true;
-    Present(p);
-}
-
-void HideCursor(Play& p) {
-    BoardCursor& c = p.cursor;
-    if (!c.Shown) return;
-    c.Shown = false;
-    // Whatever holds the tile now, the pointer's next move takes it up from where it lies.
-    c.Carries = false;
+    if (c.Visible() && c.Carries() && p.Board().Held) p.drag_.TileShown = true;
+    return {};
 }
 
 }  // namespace tessaly

@@ -3,10 +3,11 @@
 #include <cstdint>
 
 #include "game/board_state.h"
+#include "play/report.h"
 
 namespace tessaly {
 
-struct Play;
+class Play;
 
 // The keys the board answers while it has the focus.
 enum class BoardKey : uint8_t {
@@ -24,26 +25,43 @@ enum class BoardKey : uint8_t {
 // The keyboard cursor on the board. A key shows it, a mouse press on the board hides it until
 // the next key, and it is drawn only while the board has the focus, so that play with the mouse
 // alone looks as it always did.
-struct BoardCursor {
-    Cell At;
-    bool Placed = false;   // a key has put it on the board since the game started
-    bool Shown = false;    // shown by a key and not hidden since by a mouse press
-    bool Focused = false;  // the board has the keyboard focus
+class BoardCursor {
+  public:
+    Cell At() const { return at_; }
+    bool Placed() const { return placed_; }    // a key has put it on the board since the start
+    bool Shown() const { return shown_; }      // shown by a key and not hidden since by a press
+    bool Focused() const { return focused_; }  // the board has the keyboard focus
     // The held tile is drawn on the cursor's cell: the keys carry it, not the pointer.
-    bool Carries = false;
+    bool Carries() const { return carries_; }
+    bool Visible() const { return shown_ && focused_; }
 
-    bool Visible() const { return Shown && Focused; }
+    // A key shows it: on `first` the first time, where it was left after that.
+    void Show(Cell first);
+    // To `to`; false when it stands there already.
+    bool MoveTo(Cell to);
+    // Shown on `cell`, carrying nothing: where a hint moved a tile.
+    void GoTo(Cell cell);
+    // A mouse press hides it until the next key, and whatever held the tile, the pointer's next
+    // move takes it up from where it lies.
+    void Hide();
+    // The board gained or lost the focus; false when that changes nothing.
+    bool Focus(bool focused);
+    void Carry(bool carries) { carries_ = carries; }
+
+  private:
+    Cell at_;
+    bool placed_ = false;
+    bool shown_ = false;
+    bool focused_ = false;
+    bool carries_ = false;
 };
 
 // A key on the board. The first key after start-up or a mouse press only shows the cursor (at
 // the play area's top-left cell the first time, where it was left after that); later ones move
 // it within the 14 x 14 board, stopping at its edges, or lift and drop with Space.
-void BoardKeyPress(Play& p, BoardKey key);
+Report BoardKeyPress(Play& p, BoardKey key);
 
 // The board gained or lost the keyboard focus: the cursor appears or goes with it.
-void BoardFocus(Play& p, bool focused);
-
-// A mouse press on the board hides the cursor until the next key; the press then presents.
-void HideCursor(Play& p);
+Report BoardFocus(Play& p, bool focused);
 
 }  // namespace tessaly

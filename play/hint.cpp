@@ -12,20 +12,11 @@ namespace {
 
 // The arrangement to follow from this board. The one the last hint followed is offered again:
 // while it still fits, hints go on the same way, and so come to an end.
-const Arrangement* Follow(Play& p) {
-    const Solution solution = Solve(p.game.State, p.arrangement);
+const Arrangement* Follow(const BoardState& board, std::optional<Arrangement>& followed) {
+    const Solution solution = Solve(board, followed);
     if (!solution.HasArrangement()) return nullptr;
-    p.arrangement = solution.Cells;
-    return &*p.arrangement;
-}
-
-// The cursor shows on the cell a tile was moved to.
-void GoTo(Play& p, Cell cell) {
-    BoardCursor& c = p.cursor;
-    c.At = cell;
-    c.Placed = true;
-    c.Shown = true;
-    c.Carries = false;
+    followed = solution.Cells;
+    return &*followed;
 }
 
 // What became of a held tile before a hint or a solve.
@@ -36,14 +27,13 @@ struct PutDown {
 
 // A held tile goes down as undo puts it back (PutBackCell): into its own cell, or, when a deal made
 // while it was held has taken that cell, onto the free floor nearest to it, where the cursor goes.
-PutDown PutDownHeldTile(Play& p) {
-    Game& game = p.game;
-    const std::optional<Cell> to = PutBackCell(game.State);
+PutDown PutDownHeldTile(Game& game, BoardCursor& cursor) {
+    const std::optional<Cell> to = PutBackCell(game.State());
     if (!to) return {};
-    const bool parked = *to != game.State.HeldFrom;
+    const bool parked = *to != game.State().HeldFrom;
     const Change change = game.PutBack();
     if (change == Change::None) return {};
-    if (parked) GoTo(p, *to);
+    if (parked) cursor.GoTo(*to);
     return {change, parked};
 }
 
@@ -66,46 +56,52 @@ Arrangement Without(const BoardState& s, Cell from) {
 
 }  // namespace
 
-bool Hint(Play& p) {
-    Game& game = p.game;
-    const PutDown first = PutDownHeldTile(p);
+Report Hint(Play& p) {
+    Game& game = p.game_;
+    GameBefore before = p.Now();
+    const PutDown first = PutDownHeldTile(game, p.cursor_);
     Change change = first.change;
     // A tile that had nowhere to go stays in hand, and one put down elsewhere is this hint.
-    if (!game.State.Held && !first.parked && game.State.Result == Rating::None) {
-        const Arrangement* a = Follow(p);
-        if (const std::optional<HintStep> step = a ? NextHintStep(game.State, *a) : std::nullopt) {
-            if (LiftSolves(game.State, step->From)) {
+    if (!game.State().Held && !first.parked && game.State().Result == Rating::None) {
+        const Arrangement* a = Follow(game.State(), p.arrangement_);
+        if (const std::optional<HintStep> step =
+                a ? NextHintStep(game.State(), *a) : std::nullopt) {
+            if (LiftSolves(game.State(), step->From)) {
                 // Lifted, the tile would solve the board in hand and then lie beside it: taken
                 // off as an arrangement, it goes out before the check, which tidies it away.
-                change = game.Arrange(Without(game.State, step->From));
-                GoTo(p, step->From);
+                change = game.Arrange(Without(game.State(), step->From));
+                p.cursor_.GoTo(step->From);
             } else {
                 // A lift and a drop, which the game records as one step.
                 game.Lift(step->From.X, step->From.Y);
                 change = game.Drop(step->To.X, step->To.Y);
-                GoTo(p, step->To);
+                // The cursor shows on the cell the tile was moved to.
+                p.cursor_.GoTo(step->To);
             }
         }
     }
-    Finish(p, change);
-    return change != Change::None;
+    return p.Done(Operation::Hint, change, std::move(before));
 }
 
 bool CanSolve(const Play& p) {
-    return p.game.State.Result == Rating::None;
+    return p.Board().Result == Rating::None;
 }
 
-bool SolveBoard(Play& p) {
-    Game& game = p.game;
-    if (!CanSolve(p)) return false;
-    Change change = PutDownHeldTile(p).change;
-    if (!game.State.Held) {
-        const Arrangement* a = Follow(p);
+Report SolveBoard(Play& p) {
+    Game& game = p.game_;
+    if (!CanSolve(p)) {
+        Report nothing;
+        nothing.Did = Operation::Solve;
+        return nothing;
+    }
+    GameBefore before = p.Now();
+    Change change = PutDownHeldTile(game, p.cursor_).change;
+    if (!game.State().Held) {
+        const Arrangement* a = Follow(game.State(), p.arrangement_);
         if (const Change arranged = a ? game.Arrange(*a) : Change::None; arranged != Change::None)
             change = arranged;
     }
-    Finish(p, change);
-    return change != Change::None;
+    return p.Done(Operation::Solve, change, std::move(before));
 }
 
 }  // namespace tessaly

@@ -18,15 +18,10 @@ std::string LineWords(const char* line, int index, int tally) {
     return name + ": " + std::to_string(tally) + " too many";
 }
 
-std::string Puzzle(const BoardState& s, const Settings& lists) {
-    return std::to_string(s.AreaX2 - s.AreaX1 + 1) + " by " +
-           std::to_string(s.AreaY2 - s.AreaY1 + 1) + ", numbers " +
-           std::string(kNumbersItems[ItemAt(lists.Numbers, kNumbersItems)]);
-}
-
 // A play-area cell whose tile came or went, with the lines through it.
 std::string Placed(const BoardState& s, int x, int y, int tile, bool on) {
-    std::string words = "tile " + std::to_string(tile) + (on ? " on " : " off ") + PlaceOf(s, x, y);
+    std::string words =
+        "tile " + std::to_string(tile) + (on ? " on " : " off ") + CellPlace(s, x, y);
     if (s.Result == Rating::None) {
         words += ", " + RowWords(s, y - s.AreaY1 + 1);
         words += ", " + ColumnWords(s, x - s.AreaX1 + 1);
@@ -40,21 +35,21 @@ struct Moved {
     bool On;  // the tile came onto the cell, rather than left it
 };
 
-// The cells whose tile came or went between two boards of the same puzzle.
-std::vector<Moved> MovedTiles(const BoardState& before, const BoardState& after) {
+// The cells whose tile came or went between two boards of the same puzzle, among those the
+// operation changed.
+std::vector<Moved> MovedTiles(const BoardState& before, const BoardState& after,
+                              const CellSet& changed) {
     std::vector<Moved> moved;
-    for (int y = 0; y < kBoardCells; ++y) {
-        for (int x = 0; x < kBoardCells; ++x) {
-            const bool was = before.Kind(x, y) == CellKind::Tile;
-            const bool is = after.Kind(x, y) == CellKind::Tile;
-            const Cell at{static_cast<int16_t>(x), static_cast<int16_t>(y)};
-            if (is && (!was || before.Num(x, y) != after.Num(x, y))) {
-                moved.push_back({at, after.Num(x, y), true});
-            } else if (was && !is) {
-                moved.push_back({at, before.Num(x, y), false});
-            }
+    changed.ForEach([&](int x, int y) {
+        const bool was = before.Kind(x, y) == CellKind::Tile;
+        const bool is = after.Kind(x, y) == CellKind::Tile;
+        const Cell at{static_cast<int16_t>(x), static_cast<int16_t>(y)};
+        if (is && (!was || before.Num(x, y) != after.Num(x, y))) {
+            moved.push_back({at, after.Num(x, y), true});
+        } else if (was && !is) {
+            moved.push_back({at, before.Num(x, y), false});
         }
-    }
+    });
     return moved;
 }
 
@@ -65,10 +60,10 @@ bool SamePuzzle(const BoardState& a, const BoardState& b) {
 
 // What changed on the board of one puzzle, in words: the tile in hand, the tiles placed or
 // taken off the play area, the rating.
-std::string Difference(const BoardState& before, const BoardState& after) {
+std::string Difference(const BoardState& before, const BoardState& after, const CellSet& changed) {
     std::vector<std::string> said;
     if (after.Held && !before.Held) said.push_back("holding tile " + std::to_string(*after.Held));
-    const std::vector<Moved> moved = MovedTiles(before, after);
+    const std::vector<Moved> moved = MovedTiles(before, after, changed);
     const bool solved = after.Result != Rating::None && before.Result == Rating::None;
     for (const Moved& m : moved) {
         const bool area = InArea(after, m.At.X, m.At.Y);
@@ -95,7 +90,7 @@ std::string Difference(const BoardState& before, const BoardState& after) {
 
 }  // namespace
 
-std::string PlaceOf(const BoardState& s, int x, int y) {
+std::string CellPlace(const BoardState& s, int x, int y) {
     const int row = y - s.AreaY1 + 1;
     const int column = x - s.AreaX1 + 1;
     const bool rowInArea = y >= s.AreaY1 && y <= s.AreaY2;
@@ -116,42 +111,46 @@ std::string ColumnWords(const BoardState& s, int column) {
     return LineWords("column", column, s.Num(s.AreaX1 + column - 1, s.AreaY2 + 1));
 }
 
-std::string Narrate(Operation operation, const Heard& before, const BoardState& after,
-                    const Settings& lists, std::optional<Cell> cursor) {
-    const BoardState& was = before.Board;
-    switch (operation) {
+std::string Narrate(const Report& report, const BoardState& after, const Settings& lists,
+                    std::optional<Cell> cursor) {
+    if (!report.Before) {
+        // The board stands as it was: of that, only a drop Space was refused is said.
+        if (report.Did == Operation::Space && after.Held && cursor) {
+            return "tile " + std::to_string(*after.Held) +
+                   " stays held: " + CellName(after, cursor->X, cursor->Y);
+        }
+        return {};
+    }
+    const BoardState& was = report.Before->Board;
+    const CellSet& changed = report.Changed;
+    switch (report.Did) {
         case Operation::Deal:
         case Operation::ListDeal:
             if (after == was) return {};
-            return "new puzzle, " + Puzzle(after, lists);
+            return "new puzzle, " + PuzzleWords(after, lists);
         case Operation::TileSet:
             return "tile set " + std::string(kTileSetItems[ItemAt(lists.TileSet, kTileSetItems)]);
         case Operation::Undo:
         case Operation::Redo: {
             if (after == was) return {};
-            const char* done = operation == Operation::Undo ? "undone: " : "redone: ";
+            const char* done = report.Did == Operation::Undo ? "undone: " : "redone: ";
             if (!SamePuzzle(was, after))
-                return done + std::string("puzzle ") + Puzzle(after, lists);
-            return done + Difference(was, after);
+                return done + std::string("puzzle ") + PuzzleWords(after, lists);
+            return done + Difference(was, after, changed);
         }
-        case Operation::Space:
-            if (was.Held && after.Held && after == was && cursor) {
-                return "tile " + std::to_string(*after.Held) +
-                       " stays held: " + CellName(after, cursor->X, cursor->Y);
-            }
-            break;
         case Operation::Hint:
             if (after == was) return {};
-            return "hint: " + Difference(was, after);
+            return "hint: " + Difference(was, after, changed);
         case Operation::Solve:
             // Every tile of the solution, one by one, would bury the result.
             if (after.Result == Rating::None) return {};
             return "solved, " + std::string(RatingText(after.Result));
+        case Operation::Space:
         case Operation::Other:
             break;
     }
-    if (!SamePuzzle(was, after)) return "new puzzle, " + Puzzle(after, lists);
-    return Difference(was, after);
+    if (!SamePuzzle(was, after)) return "new puzzle, " + PuzzleWords(after, lists);
+    return Difference(was, after, changed);
 }
 
 }  // namespace tessaly

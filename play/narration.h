@@ -5,44 +5,27 @@
 
 #include "game/board_state.h"
 #include "game/settings.h"
+#include "play/report.h"
 
 namespace tessaly {
-
-// What brought the game from one state to the next, as far as its words depend on it.
-enum class Operation {
-    Other,     // the pointer, the focus, a repaint: the words follow from the board alone
-    Space,     // Space on the board: a lift, a drop, or a drop refused
-    Deal,      // START, Enter, a double click on a solved board
-    ListDeal,  // a choice in the numbers, width or height list
-    TileSet,   // a choice in the tile-set list
-    Undo,
-    Redo,
-    Hint,   // Ctrl+H: one tile moved towards a solution
-    Solve,  // Ctrl+Shift+H, answered yes
-};
-
-// The game as a screen reader last heard of it.
-struct Heard {
-    BoardState Board;
-    Settings Lists;
-};
 
 // Where cell (x, y) lies, in the play area's own rows and columns: "row 3, column 2" inside it,
 // "row 3" or "column 2" for a clue or a tally (the line it belongs to), none for a corner or a
 // cell outside, where the board's table tells row and column.
-std::string PlaceOf(const BoardState& s, int x, int y);
+std::string CellPlace(const BoardState& s, int x, int y);
 
 // How row `row` (or column) of the play area stands, counted from 1: "row 3 adds up" at a
 // tally of 0, "row 3: 4 to go" below it, "row 3: 2 too many" above.
 std::string RowWords(const BoardState& s, int row);
 std::string ColumnWords(const BoardState& s, int column);
 
-// What a screen reader says after `operation` took the game from `before` to `after`, once,
-// in plain words ("holding tile 7", "tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to
-// go", "new puzzle, 3 by 3, numbers 1-9", "undone: tile 7 off row 3, column 2", "hint: tile 7 on
-// row 3, column 2", "solved, Perfect!!"); `cursor` is
-// the keyboard cursor's cell for a refused drop. Empty when nothing is to be said.
-std::string Narrate(Operation operation, const Heard& before, const BoardState& after,
-                    const Settings& lists, std::optional<Cell> cursor);
+// What a screen reader is told of what an operation did (its report), which left the game at
+// `after` and `lists`, once, in plain words ("holding tile 7", "tile 7 on row 3, column 2, row 3
+// adds up, column 2: 4 to go", "new puzzle, 3 by 3, numbers 1-9", "undone: tile 7 off row 3,
+// column 2", "hint: tile 7 on row 3, column 2", "solved, Perfect!!"); `cursor` is the keyboard
+// cursor's cell for a refused drop. Empty when nothing is to be said: an operation that left the
+// board as it was says nothing, but for a drop that Space was refused.
+std::string Narrate(const Report& report, const BoardState& after, const Settings& lists,
+                    std::optional<Cell> cursor);
 
 }  // namespace tessaly

@@ -4,64 +4,77 @@
 
 namespace tessaly {
 
-void Present(Play& p) {
-    const BoardState& s = p.game.State;
+Wanted Play::Picture() const {
+    const BoardState& s = game_.State();
     std::optional<TileLook> tile;
-    if (s.Held && p.drag.TileShown) {
+    if (s.Held && drag_.TileShown) {
         tile = TileLook{static_cast<int8_t>(SheetOf(s.Theme)), static_cast<int8_t>(*s.Held),
-                        p.drag.DragX, p.drag.DragY};
+                        drag_.DragX, drag_.DragY};
     }
     std::optional<Cell> ring;
-    if (p.cursor.Visible()) ring = p.cursor.At;
-    Redraw(p.picture, p.shown, Wanted{s, ring, tile});
+    if (cursor_.Visible()) ring = cursor_.At();
+    return Wanted{s, ring, tile};
 }
 
-void Finish(Play& p, Change change) {
-    if (change != Change::None) p.drag.TileShown = p.cursor.Carries && p.cursor.Visible();
-    Present(p);
+Report Play::Done(Operation operation, Change change, GameBefore before) {
+    if (change != Change::None) drag_.TileShown = cursor_.Carries() && cursor_.Visible();
+    return Reported(operation, change, std::move(before), game_.State());
 }
 
-void Begin(Play& p, const Settings& lists) {
-    p.game.Start(lists, p.random);
-    Finish(p, Change::Checked);
+Report Begin(Play& p, const Settings& lists) {
+    GameBefore before = p.Now();
+    p.game_.Start(lists, p.random_);
+    return p.Done(Operation::Other, Change::Checked, std::move(before));
 }
 
-void Resume(Play& p, const BoardState& board, const Settings& lists) {
-    Finish(p, p.game.Restore(board, lists));
+Report Resume(Play& p, const BoardState& board, const Settings& lists) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.Restore(board, lists);
+    return p.Done(Operation::Other, change, std::move(before));
 }
 
-void RepaintBoard(Play& p) {
-    p.shown.Forget();
-    Finish(p, Change::Cells);
+Report RepaintBoard(Play& p) {
+    // As after a change of the board: the pointer shows the held tile again when it next moves.
+    p.drag_.TileShown = p.cursor_.Carries() && p.cursor_.Visible();
+    Report report{};
+    report.Afresh = true;
+    return report;
 }
 
-void Deal(Play& p) {
-    Finish(p, p.game.Deal(p.random));
+Report Deal(Play& p) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.Deal(p.random_);
+    return p.Done(Operation::Deal, change, std::move(before));
 }
 
-void DealWith(Play& p, const Settings& lists) {
-    Finish(p, p.game.DealWith(lists, p.random));
+Report DealWith(Play& p, const Settings& lists) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.DealWith(lists, p.random_);
+    return p.Done(Operation::ListDeal, change, std::move(before));
 }
 
-void ChooseTileSet(Play& p, int16_t position) {
-    p.game.ChooseTileSet(position);
-    Finish(p, Change::Cells);
+Report ChooseTileSet(Play& p, int16_t position) {
+    GameBefore before = p.Now();
+    p.game_.ChooseTileSet(position);
+    return p.Done(Operation::TileSet, Change::Cells, std::move(before));
 }
 
-bool Undo(Play& p) {
-    const Change change = p.game.Undo();
-    Finish(p, change);
-    return change != Change::None;
+Report Undo(Play& p) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.Undo();
+    return p.Done(Operation::Undo, change, std::move(before));
 }
 
-bool Redo(Play& p) {
-    const Change change = p.game.Redo();
-    Finish(p, change);
-    return change != Change::None;
+Report Redo(Play& p) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.Redo();
+    return p.Done(Operation::Redo, change, std::move(before));
 }
 
-void PutBackHeldTile(Play& p) {
-    Finish(p, p.game.PutBack());
+Report PutBackHeldTile(Play& p) {
+    GameBefore before = p.Now();
+    const Change change = p.game_.PutBack();
+    return p.Done(Operation::Other, change, std::move(before));
 }
 
 }  // namespace tessaly

@@ -80,27 +80,27 @@ CellSpan CellsUnder(const std::optional<TextBox>& banner) {
     return CellsMeeting(on(left), on(top), on(right), on(bottom));
 }
 
-// Takes into `shown` the looks of the board's cells, marking each that changed.
-void TakeCells(DrawState& shown, const BoardState& s, CellMarks& marks) {
+// Takes into `picture` the looks of the board's cells, marking each that changed.
+void TakeCells(DrawState& picture, const BoardState& s, CellMarks& marks) {
     const auto sheet = static_cast<int8_t>(SheetOf(s.Theme));
-    const bool sameSheet = shown.Known && sheet == shown.DrawnSheet;
-    if (sameSheet && s.Kind == shown.DrawnKind && s.Num == shown.DrawnNum) return;
+    const bool sameSheet = picture.Known && sheet == picture.DrawnSheet;
+    if (sameSheet && s.Kind == picture.DrawnKind && s.Num == picture.DrawnNum) return;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
-            if (sameSheet && s.Kind(x, y) == shown.DrawnKind(x, y) &&
-                s.Num(x, y) == shown.DrawnNum(x, y)) {
+            if (sameSheet && s.Kind(x, y) == picture.DrawnKind(x, y) &&
+                s.Num(x, y) == picture.DrawnNum(x, y)) {
                 continue;
             }
             const CellLook look = LookOf(s, x, y);
-            CellLook& was = shown.Cells[static_cast<size_t>(y * kBoardCells + x)];
-            if (shown.Known && look == was) continue;
+            CellLook& was = picture.Cells[static_cast<size_t>(y * kBoardCells + x)];
+            if (picture.Known && look == was) continue;
             was = look;
             marks.Mark(x, y);
         }
     }
-    shown.DrawnKind = s.Kind;
-    shown.DrawnNum = s.Num;
-    shown.DrawnSheet = sheet;
+    picture.DrawnKind = s.Kind;
+    picture.DrawnNum = s.Num;
+    picture.DrawnSheet = sheet;
 }
 
 }  // namespace
@@ -112,28 +112,28 @@ BannerLook BannerOf(const BoardState& s) {
             static_cast<int16_t>(s.AreaY1 * kCellPixels - 2 * kCellPixels)};
 }
 
-void Redraw(Surface& surface, DrawState& shown, const Wanted& wanted) {
+void Redraw(Surface& surface, DrawState& picture, const Wanted& wanted) {
     CellMarks marks;
-    if (!shown.Known) marks.MarkAll();
-    TakeCells(shown, wanted.Board, marks);
+    if (!picture.Known) marks.MarkAll();
+    TakeCells(picture, wanted.Board, marks);
     // The banner lies over cells: erased with them, and drawn again over all of them whenever
     // one of them is drawn, so that no pixel of it is blended twice.
     const BannerLook banner = BannerOf(wanted.Board);
-    const bool bannerChanged = !shown.Known || banner != shown.Banner;
-    if (bannerChanged || marks.AnyIn(shown.BannerCells)) marks.Mark(shown.BannerCells);
+    const bool bannerChanged = !picture.Known || banner != picture.Banner;
+    if (bannerChanged || marks.AnyIn(picture.BannerCells)) marks.Mark(picture.BannerCells);
 
-    marks.ForEach([&](int x, int y) { DrawCellLook(surface, x, y, shown.At(x, y)); });
+    marks.ForEach([&](int x, int y) { DrawCellLook(surface, x, y, picture.At(x, y)); });
     const bool bannerDrawn =
-        banner.Result != Rating::None && (bannerChanged || marks.AnyIn(shown.BannerCells));
+        banner.Result != Rating::None && (bannerChanged || marks.AnyIn(picture.BannerCells));
     if (bannerDrawn) {
-        shown.BannerCells = CellsUnder(DrawBanner(surface, banner));
+        picture.BannerCells = CellsUnder(DrawBanner(surface, banner));
     } else if (banner.Result == Rating::None) {
-        shown.BannerCells = {};
+        picture.BannerCells = {};
     }
-    shown.Banner = banner;
-    shown.HeldTile = wanted.HeldTile;
-    shown.Ring = wanted.Ring;
-    shown.Known = true;
+    picture.Banner = banner;
+    picture.HeldTile = wanted.HeldTile;
+    picture.Ring = wanted.Ring;
+    picture.Known = true;
 }
 
 OverlayChanges::OverlayChanges(const Overlay& was, const Overlay& now) {

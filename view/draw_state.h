@@ -104,13 +104,13 @@ struct Wanted {
     std::optional<TileLook> HeldTile;
 };
 
-// The one redraw rule. Draws on `surface` just what differs between what it shows (`shown`) and
-// what is wanted, and leaves in `shown` what it then shows: each cell whose look differs, every
+// The one redraw rule. Draws on `surface` just what differs between what it shows (`picture`) and
+// what is wanted, and leaves in `picture` what it then shows: each cell whose look differs, every
 // cell under the banner when the banner or any cell beneath it changed, then the banner over
 // them. From a state that is not Known, everything, in PaintBoard's order. The held tile and the
-// ring are only taken into `shown`: they lie over the surface, and a step of either draws
+// ring are only taken into `picture`: they lie over the surface, and a step of either draws
 // nothing on it.
-void Redraw(Surface& surface, DrawState& shown, const Wanted& wanted);
+void Redraw(Surface& surface, DrawState& picture, const Wanted& wanted);
 
 // What lies over the board's surface: the held tile, and the ring on top of it.
 struct Overlay {
@@ -118,8 +118,8 @@ struct Overlay {
     std::optional<Cell> Ring;
     bool operator==(const Overlay&) const = default;
 };
-inline Overlay OverlayOf(const DrawState& shown) {
-    return {shown.HeldTile, shown.Ring};
+inline Overlay OverlayOf(const DrawState& picture) {
+    return {picture.HeldTile, picture.Ring};
 }
 
 // A rectangle of the board's pixels, Width x Height from its top-left pixel (Left, Top); empty

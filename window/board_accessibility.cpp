@@ -34,15 +34,15 @@ const Play* PlayOf(const QObject* board) {
 
 // The cell the keyboard cursor stands on, while it is visible.
 std::optional<Cell> FocusedCell(const Play& play) {
-    if (!play.cursor.Visible()) return std::nullopt;
-    return play.cursor.At;
+    if (!play.Cursor().Visible()) return std::nullopt;
+    return play.Cursor().At();
 }
 
 // A cell's accessible name: what stands on it, then where, when it lies in the play area or its
 // frame ("tile 7, row 3, column 2", "clue -16, row 1").
 std::string AccessibleName(const BoardState& s, int x, int y) {
     std::string name = CellName(s, x, y);
-    const std::string place = PlaceOf(s, x, y);
+    const std::string place = CellPlace(s, x, y);
     if (!place.empty()) name += ", " + place;
     return name;
 }
@@ -132,7 +132,7 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
 
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Description) {
-            return ToQString(BoardDescription(play_.game.State, play_.game.Lists));
+            return ToQString(BoardDescription(play_.Board(), play_.Lists()));
         }
         return QAccessibleWidget::text(t);
     }
@@ -204,7 +204,7 @@ QAccessibleInterface* CellAccessible::table() const {
 }
 
 QString CellAccessible::text(QAccessible::Text t) const {
-    const BoardState& s = table_.PlayShown().game.State;
+    const BoardState& s = table_.PlayShown().Board();
     switch (t) {
         case QAccessible::Name:
             return ToQString(AccessibleName(s, cell_.X, cell_.Y));
@@ -245,10 +245,7 @@ void SendForCell(QWidget* board, QAccessible::Event type, int index) {
 }  // namespace
 
 BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
-    : board_(board),
-      play_(play),
-      announced_{play.game.State, play.game.Lists},
-      focus_(FocusedCell(play)) {
+    : board_(board), play_(play), focus_(FocusedCell(play)) {
     static const bool installed = [] {
         QAccessible::installFactory(&MakeBoardTable);
         return true;
@@ -256,52 +253,44 @@ BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
     (void)installed;
     std::erase_if(Boards(), [](const auto& entry) { return entry.first.isNull(); });
     Boards().emplace_back(board, &play);
-    description_ = BoardDescription(play.game.State, play.game.Lists);
 }
 
-void BoardAccessibility::Announce(Operation operation) {
-    const BoardState& s = play_.game.State;
-    // With no assistive technology listening there is nobody to tell, and a drag step should
-    // not pay for the board's description; one that starts listening reads the board afresh.
-    if (!QAccessible::isActive()) {
-        listening_ = false;
-        return;
-    }
-    if (!listening_) {
-        listening_ = true;
-        announced_ = {s, play_.game.Lists};
-        description_ = BoardDescription(s, play_.game.Lists);
-        focus_ = FocusedCell(play_);
-        return;
-    }
-    const BoardState& was = announced_.Board;
-    // The words first: a screen reader speaks them while it reads the rest.
+void BoardAccessibility::Announce(const Report& report) {
     const std::optional<Cell> focus = FocusedCell(play_);
-    if (speech_) {
-        speech_->Say(ToQString(Narrate(operation, announced_, s, play_.game.Lists,
-                                       play_.cursor.Visible() ? focus : std::nullopt)));
+    // With no assistive technology listening there is nobody to tell; one that starts listening
+    // reads the board afresh, and hears of the focus from the next move on.
+    if (!QAccessible::isActive()) {
+        focus_ = focus;
+        return;
     }
-    const bool bounds = s.AreaX1 != was.AreaX1 || s.AreaY1 != was.AreaY1 ||
-                        s.AreaX2 != was.AreaX2 || s.AreaY2 != was.AreaY2;
-    if (s.Kind != was.Kind || s.Num != was.Num || bounds) {
+    const BoardState& s = play_.Board();
+    const Settings& lists = play_.Lists();
+    // The words first: a screen reader speaks them while it reads the rest. Only an operation
+    // that changed the board, or a drop Space was refused, has any.
+    if (speech_ && (report.Before || report.Did == Operation::Space))
+        speech_->Say(ToQString(Narrate(report, s, lists, focus)));
+
+    if (report.Before) {
+        const BoardState& was = report.Before->Board;
+        // A cell's name tells where it lies: a play area of other bounds renames cells that
+        // stayed as they were.
+        const bool bounds = s.AreaX1 != was.AreaX1 || s.AreaY1 != was.AreaY1 ||
+                            s.AreaX2 != was.AreaX2 || s.AreaY2 != was.AreaY2;
         for (int i = 0; i < kCells; ++i) {
             const int x = i % kBoardCells;
             const int y = i / kBoardCells;
-            if (!bounds && s.Kind(x, y) == was.Kind(x, y) && s.Num(x, y) == was.Num(x, y)) continue;
+            if (!bounds && !report.Changed.Has(x, y)) continue;
             if (AccessibleName(s, x, y) != AccessibleName(was, x, y))
                 SendForCell(board_, QAccessible::NameChanged, i);
         }
-    }
-
-    std::string description = BoardDescription(s, play_.game.Lists);
-    if (description != description_) {
-        description_ = std::move(description);
-        QAccessibleEvent event(board_, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-        // A screen reader speaks a new description only for the object it is on, which is the
-        // cursor's cell while the cursor shows: that cell tells the rating too.
-        if (focus && s.Result != was.Result)
-            SendForCell(board_, QAccessible::DescriptionChanged, IndexOf(*focus));
+        if (BoardDescription(s, lists) != BoardDescription(was, report.Before->Lists)) {
+            QAccessibleEvent event(board_, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+            // A screen reader speaks a new description only for the object it is on, which is
+            // the cursor's cell while the cursor shows: that cell tells the rating too.
+            if (focus && s.Result != was.Result)
+                SendForCell(board_, QAccessible::DescriptionChanged, IndexOf(*focus));
+        }
     }
 
     if (focus != focus_) {
@@ -313,7 +302,6 @@ void BoardAccessibility::Announce(Operation operation) {
             QAccessible::updateAccessibility(&event);
         }
     }
-    announced_ = {s, play_.game.Lists};
 }
 
 }  // namespace tessaly

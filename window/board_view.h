@@ -1,19 +1,20 @@
 #pragma once
 
 #include <QFrame>
-#include <functional>
 
 #include "platform/dimensions.h"
 #include "platform/qt/qt_surface.h"
 #include "play/play.h"
-#include "view/draw_state.h"
 #include "window/board_accessibility.h"
+#include "window/presenter.h"
+
+class QAction;
 
 namespace tessaly {
 
 // The board on the screen: shows the surface's retained picture inside a sunken border with the
 // held tile and the cursor's ring drawn over it, turns pointer events and keys into the board's
-// handlers, and is an accessible table.
+// operations, and is an accessible table.
 class BoardView final : public QFrame {
   public:
     static constexpr int kBorder = 2;  // the sunken border, each side
@@ -21,10 +22,14 @@ class BoardView final : public QFrame {
 
     BoardView(Play& play, QtSurface& surface, QWidget* parent);
 
-    // Shows what the last operations drew, if they drew anything, and tells assistive technology
-    // what they changed; then calls `shown`, if set.
-    void ShowChanges(Operation operation = Operation::Other);
-    std::function<void()> shown;
+    // What an operation of play did, shown: drawn, told to assistive technology, and the undo
+    // and redo actions set as the history now stands (see Presenter).
+    void Show(const Report& report) { presenter_.Show(report); }
+    // The same, with assistive technology told nothing.
+    void Draw(const Report& report) { presenter_.Draw(report); }
+    void FollowHistoryWith(QAction* undo, QAction* redo) {
+        presenter_.FollowHistoryWith(undo, redo);
+    }
     // Where what each operation did is said to a screen reader.
     void SpeakThrough(Speech* speech) { accessibility_.SpeakThrough(speech); }
 
@@ -39,15 +44,12 @@ class BoardView final : public QFrame {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    // Asks for a repaint of just what the surface drew since the last time, and of where the
-    // held tile or the ring moved.
-    void PresentDrawn();
     QPointF Inner(const QMouseEvent* event) const;
 
     Play& play_;
     QtSurface& surface_;
     BoardAccessibility accessibility_;
-    Overlay presented_;  // what the widget draws over the picture
+    Presenter presenter_;
 };
 
 }  // namespace tessaly

@@ -15,6 +15,7 @@ std::span<const KeyAction> KeyActions() {
          {QStringLiteral("Arrow keys")},
          {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Up),
           QKeySequence(Qt::Key_Down)},
+         {BoardKey::Left, BoardKey::Right, BoardKey::Up, BoardKey::Down},
          "show the cursor (first on the top-left cell of the play area) and move it one cell."},
         {Board,
          None,
@@ -22,6 +23,7 @@ std::span<const KeyAction> KeyActions() {
          nullptr,
          {QStringLiteral("Home"), QStringLiteral("End")},
          {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End)},
+         {BoardKey::RowStart, BoardKey::RowEnd},
          "first, last column of the row."},
         {Board,
          None,
@@ -29,6 +31,7 @@ std::span<const KeyAction> KeyActions() {
          nullptr,
          {QStringLiteral("Page Up"), QStringLiteral("Page Down")},
          {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_PageDown)},
+         {BoardKey::ColumnTop, BoardKey::ColumnBottom},
          "first, last row of the column."},
         {Board,
          None,
@@ -36,6 +39,7 @@ std::span<const KeyAction> KeyActions() {
          nullptr,
          {QStringLiteral("Space")},
          {QKeySequence(Qt::Key_Space)},
+         {BoardKey::Space},
          "lifts the tile under the cursor, or drops the held tile on the cursor's cell when that "
          "is a free floor or play-area cell (elsewhere it stays held)."},
         // Enter on the keypad as well as the main keyboard; while a screen reader runs, keypad
@@ -46,6 +50,7 @@ std::span<const KeyAction> KeyActions() {
          "START",
          {QStringLiteral("Enter")},
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
+         {},
          "START: a new puzzle (on a focused button, that button).",
          true},
         {Window,
@@ -54,6 +59,7 @@ std::span<const KeyAction> KeyActions() {
          "END",
          {QStringLiteral("Escape")},
          {QKeySequence(Qt::Key_Escape)},
+         {},
          "END: puts a held tile back, saves and closes the game (while a list is dropped open, "
          "Escape only closes the list)."},
         {Window,
@@ -62,6 +68,7 @@ std::span<const KeyAction> KeyActions() {
          "Undo",
          {QStringLiteral("Ctrl+Z")},
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
+         {},
          "undo. Every deal and every move can be undone."},
         {Window,
          Redo,
@@ -69,6 +76,7 @@ std::span<const KeyAction> KeyActions() {
          "Redo",
          {QStringLiteral("Ctrl+Shift+Z"), QStringLiteral("Ctrl+Y")},
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+         {},
          "redo."},
         {Window,
          Hint,
@@ -76,6 +84,7 @@ std::span<const KeyAction> KeyActions() {
          "Hint",
          {QStringLiteral("Ctrl+H")},
          {QKeySequence(Qt::CTRL | Qt::Key_H)},
+         {},
          "a hint: one tile moved towards a solution that keeps as many of the placed tiles as "
          "any can, a wrong one taken out first; the cursor goes to it. A tile in hand is put back "
          "first."},
@@ -85,6 +94,7 @@ std::span<const KeyAction> KeyActions() {
          "Solve",
          {QStringLiteral("Ctrl+Shift+H")},
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
+         {},
          "solve: asks first (Enter yes, Escape no), then puts every tile where such a solution "
          "has it at once, rated as ever."},
         {Window,
@@ -93,6 +103,7 @@ std::span<const KeyAction> KeyActions() {
          "Help",
          {QStringLiteral("F1")},
          {QKeySequence(Qt::Key_F1)},
+         {},
          "this help."},
         {Window,
          None,
@@ -102,6 +113,7 @@ std::span<const KeyAction> KeyActions() {
           QStringLiteral("Alt+H")},
          {QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_N),
           QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::ALT | Qt::Key_H)},
+         {},
          "the Type, Number, Width or Height list."},
         {Window,
          None,
@@ -109,6 +121,7 @@ std::span<const KeyAction> KeyActions() {
          nullptr,
          {QStringLiteral("Alt+S"), QStringLiteral("Alt+E")},
          {QKeySequence(Qt::ALT | Qt::Key_S), QKeySequence(Qt::ALT | Qt::Key_E)},
+         {},
          "START, END."},
         {Window,
          None,
@@ -116,6 +129,7 @@ std::span<const KeyAction> KeyActions() {
          nullptr,
          {QStringLiteral("Tab"), QStringLiteral("Shift+Tab")},
          {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab)},
+         {},
          "move the focus through the controls and the board."},
     };
     return kKeys;
@@ -133,6 +147,25 @@ QString KeysTable(KeyPlace place) {
                     .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.Does));
     }
     return html + QStringLiteral("</table>\n");
+}
+
+std::optional<BoardKey> BoardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+    if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    // Shift and the keypad change nothing: the arrows of the keypad move the cursor too.
+    for (const KeyAction& line : KeyActions()) {
+        if (line.Place != KeyPlace::Board) continue;
+        for (qsizetype i = 0; i < line.Shortcuts.size() && i < line.OnTheBoard.size(); ++i) {
+            if (line.Shortcuts[i][0].key() == key) return line.OnTheBoard[i];
+        }
+    }
+    return std::nullopt;
+}
+
+WindowAction ReaderFirstActionOf(const QKeySequence& pressed) {
+    for (const KeyAction& line : KeyActions()) {
+        if (line.ReaderFirst && line.Shortcuts.contains(pressed)) return line.Action;
+    }
+    return WindowAction::None;
 }
 
 }  // namespace tessaly

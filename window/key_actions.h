@@ -3,7 +3,10 @@
 #include <QKeySequence>
 #include <QList>
 #include <QStringList>
+#include <optional>
 #include <span>
+
+#include "play/board_keys.h"
 
 namespace tessaly {
 
@@ -15,7 +18,8 @@ enum class WindowAction { None, Start, End, Undo, Redo, Hint, Solve, Help };
 enum class KeyPlace { Board, Window };
 
 // One line of the game's keys: the keys as the player reads them, what they do, and, for a
-// window action, the QAction that the main window makes of it.
+// window action, the QAction that the main window makes of it; for the board, what the board
+// does with each.
 struct KeyAction {
     KeyPlace Place;
     WindowAction Action;
@@ -23,6 +27,7 @@ struct KeyAction {
     const char* Text;               // the QAction's text
     QStringList Keys;               // as the help, the manual page and the README name them
     QList<QKeySequence> Shortcuts;  // the keys themselves
+    QList<BoardKey> OnTheBoard;     // on the board: what each of Shortcuts is to it, in order
     const char* Does;               // what they do, as the help says it (HTML)
     // The keys reach the window as keys, not as shortcuts, which act before a screen reader
     // is offered the key: Orca's own commands on them (keypad Enter, its modifier with Enter)
@@ -35,5 +40,13 @@ std::span<const KeyAction> KeyActions();
 
 // The help's tables of the keys of one place, built from KeyActions().
 QString KeysTable(KeyPlace place);
+
+// What a key pressed on the board is to it, from the board's lines of KeyActions(): none for a
+// key the board leaves to the window, which is any with Ctrl, Alt or Meta (the shortcuts').
+std::optional<BoardKey> BoardKeyOf(int key, Qt::KeyboardModifiers modifiers);
+
+// The window's action for a key that no control took, from the lines whose keys a screen reader
+// is offered first (ReaderFirst); None for any other key.
+WindowAction ReaderFirstActionOf(const QKeySequence& pressed);
 
 }  // namespace tessaly

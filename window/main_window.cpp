@@ -38,7 +38,7 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
       files_(std::move(files)),
       surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
-      play_(*surface_, random_) {
+      play_(random_) {
     setWindowTitle(QStringLiteral("Tessaly"));
     setWindowIcon(LoadWindowIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -55,12 +55,9 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
-    connect(settingsRow_->StartButton(), &QPushButton::clicked, this, [this] {
-        Deal(play_);
-        boardView_->ShowChanges(Operation::Deal);
-    });
+    connect(settingsRow_->StartButton(), &QPushButton::clicked, this,
+            [this] { boardView_->Show(Deal(play_)); });
     connect(settingsRow_->EndButton(), &QPushButton::clicked, this, &QWidget::close);
-    boardView_->shown = [this] { Shown(); };
     MakeActions();
 }
 
@@ -83,7 +80,7 @@ void MainWindow::MakeActions() {
         if (key.Action == WindowAction::Undo) undoAction_ = action;
         if (key.Action == WindowAction::Redo) redoAction_ = action;
     }
-    Shown();
+    boardView_->FollowHistoryWith(undoAction_, redoAction_);
 }
 
 void MainWindow::Trigger(WindowAction action) {
@@ -98,16 +95,15 @@ void MainWindow::Trigger(WindowAction action) {
             settingsRow_->EndButton()->click();
             return;
         case WindowAction::Undo:
-        case WindowAction::Redo:
-            if (!(action == WindowAction::Undo ? Undo(play_) : Redo(play_))) return;
+        case WindowAction::Redo: {
+            const Report report = action == WindowAction::Undo ? Undo(play_) : Redo(play_);
             // Undoing a deal brings back the lists that dealt the board it returns to.
-            ShowLists(play_.game.Lists);
-            boardView_->ShowChanges(action == WindowAction::Undo ? Operation::Undo
-                                                                 : Operation::Redo);
+            if (report.Board != Change::None) ShowLists(play_.Lists());
+            boardView_->Show(report);
             return;
+        }
         case WindowAction::Hint:
-            Hint(play_);
-            boardView_->ShowChanges(Operation::Hint);
+            boardView_->Show(Hint(play_));
             return;
         case WindowAction::Solve:
             AskToSolve();
@@ -139,8 +135,7 @@ void MainWindow::AskToSolve() {
     // is saved as it stands and nothing is solved.
     connect(question, &QMessageBox::finished, this, [this](int answer) {
         if (answer != QMessageBox::Yes || unloaded_) return;
-        SolveBoard(play_);
-        boardView_->ShowChanges(Operation::Solve);
+        boardView_->Show(SolveBoard(play_));
     });
     question->open();
 }
@@ -148,23 +143,14 @@ void MainWindow::AskToSolve() {
 void MainWindow::Choose(SettingsList list, int16_t position) {
     if (list == SettingsList::TileSet) {
         UseTileSheet(position);
-        ChooseTileSet(play_, position);
-    } else {
-        constexpr int16_t Settings::*kFields[] = {&Settings::TileSet, &Settings::Numbers,
-                                                  &Settings::Width, &Settings::Height};
-        Settings lists = play_.game.Lists;
-        lists.*kFields[static_cast<int>(list)] = position;
-        DealWith(play_, lists);
+        boardView_->Show(ChooseTileSet(play_, position));
+        return;
     }
-    boardView_->ShowChanges(list == SettingsList::TileSet ? Operation::TileSet
-                                                          : Operation::ListDeal);
-}
-
-void MainWindow::Shown() {
-    // A held tile goes back on undo or redo, with nothing in the history too.
-    const bool held = play_.game.State.Held.has_value();
-    undoAction_->setEnabled(held || play_.game.UndoSteps() > 0);
-    redoAction_->setEnabled(held || play_.game.RedoSteps() > 0);
+    constexpr int16_t Settings::*kFields[] = {&Settings::TileSet, &Settings::Numbers,
+                                              &Settings::Width, &Settings::Height};
+    Settings lists = play_.Lists();
+    lists.*kFields[static_cast<int>(list)] = position;
+    boardView_->Show(DealWith(play_, lists));
 }
 
 void MainWindow::UseTileSheet(int position) {
@@ -179,9 +165,8 @@ void MainWindow::MatchScreenDensity() {
     if (!surface_->SetDevicePixelRatio(devicePixelRatioF())) return;
     for (QImage& sheet : sheets_)
         sheet = QImage();
-    UseTileSheet(play_.game.State.Theme);
-    RepaintBoard(play_);
-    boardView_->ShowChanges();
+    UseTileSheet(play_.Board().Theme);
+    boardView_->Show(RepaintBoard(play_));
 }
 
 void MainWindow::ShowLists(const Settings& lists) {
@@ -197,9 +182,8 @@ void MainWindow::Load() {
     boardView_->setFocus();
     if (!ResumeSavedGame()) {
         ShowLists(kDefaultSettings);
-        Begin(play_, kDefaultSettings);
+        boardView_->Show(Begin(play_, kDefaultSettings));
     }
-    boardView_->ShowChanges();
     loaded_ = true;
 }
 
@@ -215,11 +199,9 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // A key that no control took and no screen reader claimed: Enter, on either keyboard.
     const QKeySequence pressed(event->keyCombination().key() |
                                (event->modifiers() & ~Qt::KeypadModifier));
-    for (const KeyAction& key : KeyActions()) {
-        if (key.ReaderFirst && key.Shortcuts.contains(pressed)) {
-            Trigger(key.Action);
-            return;
-        }
+    if (const WindowAction action = ReaderFirstActionOf(pressed); action != WindowAction::None) {
+        Trigger(action);
+        return;
     }
     QWidget::keyPressEvent(event);
 }
@@ -247,11 +229,12 @@ void MainWindow::Unload(SaveFailureReport report) {
         return;
     }
     unloaded_ = true;
-    PutBackHeldTile(play_);
+    // The window is going: the tile goes back on the picture, and nothing of it is said.
+    boardView_->Draw(PutBackHeldTile(play_));
     if (isMinimized()) showNormal();
     lastPlace_ = Place();
     // Settled by the player's answer: the window closes then, from the event loop.
-    SaveBoard(play_.game.State, lastPlace_, report, [this](bool) {
+    SaveBoard(play_.Board(), lastPlace_, report, [this](bool) {
         QMetaObject::invokeMethod(
             this, [this] { close(); }, Qt::QueuedConnection);
     });
@@ -281,7 +264,7 @@ void MainWindow::Quitting() {
 bool MainWindow::SaveLastKnown() {
     // Before start-up has restored or dealt a game there is nothing to save.
     if (!files_.KeepsGames() || !loaded_) return true;
-    BoardState board = play_.game.State;
+    BoardState board = play_.Board();
     PutBack(board);
     return SaveBoard(board, lastPlace_, SaveFailureReport::ToStderr);
 }
@@ -307,7 +290,7 @@ bool MainWindow::ResumeSavedGame() {
     restoredPlace_ = lastPlace_;
     restoredTwips_ = {saved->Left, saved->Top};
     ShowLists(saved->Lists);
-    Resume(play_, *board, saved->Lists);
+    boardView_->Show(Resume(play_, *board, saved->Lists));
     return true;
 }
 
@@ -317,7 +300,7 @@ QPoint MainWindow::Place() const {
 }
 
 bool MainWindow::Save(SaveFailureReport report) {
-    return SaveBoard(play_.game.State, Place(), report);
+    return SaveBoard(play_.Board(), Place(), report);
 }
 
 bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report,
@@ -326,7 +309,7 @@ bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureRep
     // is there must not be overwritten with an empty board.
     if (!files_.KeepsGames() || !loaded_) return false;
     SavedGame game =
-        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.game.Lists);
+        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.Lists());
     if (restoredTwips_ && !CanPlaceWindows()) std::tie(game.Left, game.Top) = *restoredTwips_;
     return saving_.Save(game, report, this, std::move(settled)) == SaveWithRetry::Outcome::Saved;
 }

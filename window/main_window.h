@@ -88,8 +88,6 @@ class MainWindow final : public QWidget {
     // Solve, once the player says yes to the question; no question on a solved board.
     void AskToSolve();
     void Choose(SettingsList list, int16_t position);
-    // After every operation: what it drew, to the screen; undo and redo as they now stand.
-    void Shown();
     void UseTileSheet(int position);
     void ShowLists(const Settings& lists);
     bool ResumeSavedGame();

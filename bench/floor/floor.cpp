@@ -361,7 +361,7 @@ void Floor::Start(Presenting presenting) {
         window_->show();
         QApplication::processEvents();
     }
-    Show(board_.Show(game_.State));
+    Show(board_.Show(game_.State()));
 }
 
 QWidget* Floor::BoardWidget() const {
@@ -430,17 +430,17 @@ void Floor::HideCursor() {
 void Floor::Lift(double x, double y) {
     HideCursor();  // a press hides the cursor until the next key
     const int px = Nearest(x), py = Nearest(y);
-    if (game_.State.Held || px < 0 || py < 0 || px > kCells * kSide || py > kCells * kSide)
+    if (game_.State().Held || px < 0 || py < 0 || px > kCells * kSide || py > kCells * kSide)
         return Show(ChangedCells{});
     const int cx = px / kSide, cy = py / kSide;
     if (game_.Lift(cx, cy) == Change::None) return Show(ChangedCells{});
     grab_ = QPoint(px - cx * kSide, py - cy * kSide);
     tile_ = QPoint(cx * kSide, cy * kSide);
-    Show(board_.Show(game_.State), TileRect());
+    Show(board_.Show(game_.State()), TileRect());
 }
 
 void Floor::Carry(double x, double y) {
-    if (!game_.State.Held || x < 0 || y < 0 || x > kCells * kSide || y > kCells * kSide) return;
+    if (!game_.State().Held || x < 0 || y < 0 || x > kCells * kSide || y > kCells * kSide) return;
     const std::optional<QRect> old = TileRect();
     tile_ = QPoint(Nearest(x - grab_.x()), Nearest(y - grab_.y()));
     carried_ = false;
@@ -449,7 +449,7 @@ void Floor::Carry(double x, double y) {
 }
 
 void Floor::Drop(double x, double y) {
-    if (!game_.State.Held) return;
+    if (!game_.State().Held) return;
     const int cx = Nearest(x - grab_.x() + 15) / kSide;
     const int cy = Nearest(y - grab_.y() + 15) / kSide;
     After(game_.Drop(cx, cy));
@@ -457,12 +457,12 @@ void Floor::Drop(double x, double y) {
 
 void Floor::OnKey(bench::Key key) {
     if (cursorShown_ && key == bench::Key::Space) {
-        if (!game_.State.Held) {
+        if (!game_.State().Held) {
             if (game_.Lift(cursor_.X, cursor_.Y) == Change::None) return;
             grab_ = QPoint(15, 15);
             tile_ = QPoint(cursor_.X * kSide, cursor_.Y * kSide);
             carried_ = true;
-            Show(board_.Show(game_.State), TileRect());
+            Show(board_.Show(game_.State()), TileRect());
         } else {
             const Change change = game_.Drop(cursor_.X, cursor_.Y);
             if (change == Change::None) return;
@@ -473,7 +473,7 @@ void Floor::OnKey(bench::Key key) {
     }
     const std::optional<QRect> ring = RingRect();
     if (!cursorShown_) {  // the first key shows the cursor
-        if (!cursorPlaced_) cursor_ = {game_.State.AreaX1, game_.State.AreaY1};
+        if (!cursorPlaced_) cursor_ = {game_.State().AreaX1, game_.State().AreaY1};
         cursorPlaced_ = cursorShown_ = true;
     } else {
         const int to = std::clamp(cursor_.X + (key == bench::Key::Right ? 1 : -1), 0, kCells - 1);
@@ -482,7 +482,7 @@ void Floor::OnKey(bench::Key key) {
     }
     // A held tile goes with the cursor.
     const std::optional<QRect> tile = TileRect();
-    if (game_.State.Held) {
+    if (game_.State().Held) {
         carried_ = true;
         tile_ = QPoint(cursor_.X * kSide, cursor_.Y * kSide);
     }
@@ -492,7 +492,7 @@ void Floor::OnKey(bench::Key key) {
 }
 
 std::optional<QRect> Floor::TileRect() const {
-    if (!tile_ || !game_.State.Held) return std::nullopt;
+    if (!tile_ || !game_.State().Held) return std::nullopt;
     return QRect(tile_->x(), tile_->y(), kSide, kSide) &
            QRect(0, 0, kCells * kSide, kCells * kSide);
 }
@@ -505,12 +505,12 @@ std::optional<QRect> Floor::RingRect() const {
 void Floor::After(Change change) {
     if (change == Change::None) return;
     std::optional<QRect> went;
-    if (tile_ && !game_.State.Held) {
+    if (tile_ && !game_.State().Held) {
         went = QRect(tile_->x(), tile_->y(), kSide, kSide) &
                QRect(0, 0, kCells * kSide, kCells * kSide);
         tile_.reset();
     }
-    Show(board_.Show(game_.State), went);
+    Show(board_.Show(game_.State()), went);
 }
 
 void Floor::Update(const QRect& board) {
@@ -555,7 +555,7 @@ void Floor::Paint(QPainter& painter, const QRegion& region, Presenting presentin
     const Cells& cells = *cells_;
     const double ratio = cells.Ratio();
     const std::optional<QRect> tile = TileRect();
-    const int sheet = SheetOf(game_.State);
+    const int sheet = SheetOf(game_.State());
     const auto ring = [this](auto fill) {
         if (!cursorShown_) return;
         const QRect cell(kInset + cursor_.X * kSide, kInset + cursor_.Y * kSide, kSide, kSide);
@@ -579,7 +579,8 @@ void Floor::Paint(QPainter& painter, const QRegion& region, Presenting presentin
         if (tile) {
             const QRect at(inner.topLeft() + *tile_, QSize(kSide, kSide));
             if (!inner.contains(at)) painter.setClipRect(inner, Qt::IntersectClip);
-            painter.drawImage(QPointF(at.topLeft()), cells.Sprite(sheet, *game_.State.Held).image);
+            painter.drawImage(QPointF(at.topLeft()),
+                              cells.Sprite(sheet, *game_.State().Held).image);
         }
         ring([&painter](const QRect& r, Qt::GlobalColor c) { painter.fillRect(r, c); });
         return;
@@ -597,7 +598,7 @@ void Floor::Paint(QPainter& painter, const QRegion& region, Presenting presentin
     }
     if (tile) {
         const QPoint at(OnDevice(kInset + tile_->x(), ratio), OnDevice(kInset + tile_->y(), ratio));
-        const QImage& sprite = cells.Sprite(sheet, *game_.State.Held).flat;
+        const QImage& sprite = cells.Sprite(sheet, *game_.State().Held).flat;
         const QRect shown = QRect(at, sprite.size()) & innerDevice;
         painter.drawImage(shown.topLeft(), sprite, shown.translated(-at));
     }

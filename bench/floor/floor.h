@@ -144,7 +144,7 @@ class Floor {
     Floor(Presenting presenting, const BoardState& board, const Settings& lists);
     ~Floor();
 
-    const BoardState& Board() const { return game_.State; }
+    const BoardState& Board() const { return game_.State(); }
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);

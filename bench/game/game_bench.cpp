@@ -60,7 +60,7 @@ BENCHMARK(BM_CheckBoardSolved8x8);
 Game PlayedGame(Random& random) {
     Game game;
     game.Start({0, 13, 6, 6}, random);
-    const BoardState& s = game.State;
+    const BoardState& s = game.State();
     for (int moves = 0, i = 0; moves < 2 && i < 196; ++i) {
         if (s.Kind(i % 14, i / 14) != CellKind::Tile) continue;
         game.Lift(i % 14, i / 14);
@@ -82,7 +82,7 @@ void BM_UndoRedo8x8(benchmark::State& state) {
     for (auto _ : state) {
         game.Undo();
         game.Redo();
-        benchmark::DoNotOptimize(game.State);
+        benchmark::DoNotOptimize(game.State());
     }
     state.SetItemsProcessed(2 * state.iterations());
 }
@@ -96,12 +96,12 @@ void BM_RecordedMove8x8(benchmark::State& state) {
         state.PauseTiming();
         Game g = game;
         state.ResumeTiming();
-        const BoardState& s = g.State;
+        const BoardState& s = g.State();
         for (int i = 0; i < 196 && !s.Held; ++i)
             g.Lift(i % 14, i / 14);
         for (int j = 195; j >= 0 && s.Held; --j)
             g.Drop(j % 14, j / 14);
-        benchmark::DoNotOptimize(g.State);
+        benchmark::DoNotOptimize(g.State());
     }
 }
 BENCHMARK(BM_RecordedMove8x8);

@@ -1,5 +1,6 @@
-// The operations of play (bench/support/operations.h), each two ways: drawn, as play/ draws it
-// on the board's surface with no widget ("Drawn"); and presented, in the game's real window on
+// The operations of play (bench/support/operations.h), each two ways: drawn, each report taken
+// to the redraw rule on the board's surface as the window's presenter takes it, with no widget
+// ("Drawn"); and presented, in the game's real window on
 // the offscreen platform, from the mouse event, key, action or list choice that makes it to the
 // pixels in the window's backing store, posted events taken as the event loop takes them
 // ("Presented"). The drawn rows take the ratio as their argument; the presented ones run at the
@@ -14,10 +15,12 @@
 #include <QPushButton>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/support/boards.h"
 #include "bench/support/instructions.h"
 #include "bench/support/operations.h"
+#include "game/puzzle.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/tile_sheets.h"
 #include "play/board_input.h"
@@ -53,35 +56,53 @@ BoardKey BoardKeyOf(Key key) {
                                : BoardKey::Space;
 }
 
-// The game in play on its surface, every tile set loaded: what play/ draws, and no more.
+// The keys that take a shown cursor from `from` to `to`: to the board's top-left corner, then
+// along and down.
+std::vector<BoardKey> CursorKeys(Cell from, Cell to) {
+    std::vector<BoardKey> keys;
+    if (from.X != 0) keys.push_back(BoardKey::RowStart);
+    if (from.Y != 0) keys.push_back(BoardKey::ColumnTop);
+    keys.insert(keys.end(), static_cast<size_t>(to.X), BoardKey::Right);
+    keys.insert(keys.end(), static_cast<size_t>(to.Y), BoardKey::Down);
+    return keys;
+}
+
+// The game in play on its surface, every tile set loaded: each operation and the redraw of its
+// report, and no more.
 class Drawn {
   public:
-    explicit Drawn(double dpr) : surface_(sheets_, dpr), play_(surface_, random_) {
+    explicit Drawn(double dpr) : surface_(sheets_, dpr) {
         for (int t = 0; t < kTileSets; ++t)
             sheets_[static_cast<size_t>(t)] = LoadTileSheet(t, dpr);
-        Begin(play_, LargestLists());
+        Show(Begin(play_, LargestLists()));
     }
 
-    const BoardState& Board() const { return play_.game.State; }
-    void Press(float x, float y) { BoardPress(play_, x, y); }
-    void Move(float x, float y) { BoardMove(play_, x, y); }
-    void Release(float x, float y) { BoardRelease(play_, x, y); }
-    void Undo() { tessaly::Undo(play_); }
-    void Redo() { tessaly::Redo(play_); }
-    void Deal() { tessaly::Deal(play_); }
-    void TileSet(int16_t set) { ChooseTileSet(play_, set); }
-    void KeyPress(Key key) { BoardKeyPress(play_, BoardKeyOf(key)); }
-    void FocusBoard() { BoardFocus(play_, true); }
+    const BoardState& Board() const { return play_.Board(); }
+    void Press(float x, float y) { Show(BoardPress(play_, x, y)); }
+    void Move(float x, float y) { Show(BoardMove(play_, x, y)); }
+    void Release(float x, float y) { Show(BoardRelease(play_, x, y)); }
+    void Undo() { Show(tessaly::Undo(play_)); }
+    void Redo() { Show(tessaly::Redo(play_)); }
+    void Deal() { Show(tessaly::Deal(play_)); }
+    void TileSet(int16_t set) { Show(ChooseTileSet(play_, set)); }
+    void KeyPress(Key key) { Show(BoardKeyPress(play_, BoardKeyOf(key))); }
+    void FocusBoard() { Show(BoardFocus(play_, true)); }
     void CursorAt(Cell cell) {
-        play_.cursor.At = cell;
-        Present(play_);
+        for (const BoardKey key : CursorKeys(play_.Cursor().At(), cell))
+            Show(BoardKeyPress(play_, key));
     }
 
   private:
+    void Show(const Report& report) {
+        if (report.Afresh) shown_.Forget();
+        Redraw(surface_, shown_, play_.Picture());
+    }
+
     TileSheetImages sheets_;
     QtSurface surface_;
     Random random_{42};
-    Play play_;
+    Play play_{random_};
+    DrawState shown_;
 };
 
 // The game's window, shown and active, with the benchmarks' board dealt in it. Each operation
@@ -94,10 +115,11 @@ class Presented {
         for (int i = 0; i < 100 && QApplication::activeWindow() != &window_; ++i)
             QApplication::processEvents();
         Random random(42);
+        BoardState dealt;
+        NewGame(dealt, LargestLists(), random);
         Play& play = window_.CurrentPlay();
-        play.game.Start(LargestLists(), random);
-        RepaintBoard(play);
-        board_->ShowChanges();
+        board_->Show(Resume(play, dealt, LargestLists()));
+        board_->Show(RepaintBoard(play));
         Flush();
     }
 
@@ -107,7 +129,7 @@ class Presented {
         std::snprintf(text, sizeof text, "%g", board_->devicePixelRatioF());
         return text;
     }
-    const BoardState& Board() { return window_.CurrentPlay().game.State; }
+    const BoardState& Board() { return window_.CurrentPlay().Board(); }
     void Press(float x, float y) {
         down_ = true;
         Mouse(QEvent::MouseButtonPress, x, y, Qt::LeftButton);
@@ -128,29 +150,32 @@ class Presented {
         Flush();
     }
     void KeyPress(Key key) {
-        QKeyEvent press(QEvent::KeyPress,
-                        key == Key::Left    ? Qt::Key_Left
-                        : key == Key::Right ? Qt::Key_Right
-                                            : Qt::Key_Space,
-                        Qt::NoModifier);
-        QApplication::sendEvent(board_, &press);
-        Flush();
+        SendKey(key == Key::Left    ? Qt::Key_Left
+                : key == Key::Right ? Qt::Key_Right
+                                    : Qt::Key_Space);
     }
     void FocusBoard() {
         board_->setFocus(Qt::OtherFocusReason);
         Flush();
     }
     void CursorAt(Cell cell) {
-        window_.CurrentPlay().cursor.At = cell;
-        Present(window_.CurrentPlay());
-        board_->ShowChanges();
-        Flush();
+        for (const BoardKey key : CursorKeys(window_.CurrentPlay().Cursor().At(), cell))
+            SendKey(key == BoardKey::RowStart    ? Qt::Key_Home
+                    : key == BoardKey::ColumnTop ? Qt::Key_PageUp
+                    : key == BoardKey::Right     ? Qt::Key_Right
+                                                 : Qt::Key_Down);
     }
 
   private:
     // Every posted event, as the event loop takes them when it next runs: the widget's repaint
     // and the window's flush.
     static void Flush() { QCoreApplication::sendPostedEvents(); }
+
+    void SendKey(Qt::Key key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(board_, &press);
+        Flush();
+    }
 
     void Mouse(QEvent::Type type, float x, float y, Qt::MouseButton button) {
         const QPointF local = QPointF(x, y) + QPointF(board_->contentsRect().topLeft());

@@ -40,6 +40,36 @@ TEST(CheckBoard, TheDealtArrangementRatesPerfectAndAnotherOneCleared) {
     }
 }
 
+// Every line must add up: rows that do while the columns do not, or the other way round, leave
+// the board unrated.
+TEST(CheckBoard, LinesOfOneWayAddingUpAreNoSolution) {
+    const struct {
+        const char* name;
+        int rows[2][2];
+        int rowTallies[2];
+        int columnTallies[2];
+    } cases[] = {{"rows add up", {{1, 2}, {1, 2}}, {0, 0}, {-1, 1}},
+                 {"columns add up", {{1, 1}, {2, 2}}, {-1, 1}, {0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoardState s = DealOneTwoTwoOne();
+        for (int x = 0; x < 4; ++x)
+            Vacate(s, x, 0);
+        for (int y = 0; y < 2; ++y) {
+            for (int x = 0; x < 2; ++x)
+                Place(s, 6 + x, 6 + y, c.rows[y][x]);
+        }
+        s.Result = Rating::Perfect;  // a rating from before goes
+        CheckBoard(s);
+        EXPECT_EQ(s.Result, Rating::None);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(s.Num(8, 6 + i), c.rowTallies[i]) << "row " << i + 1;
+            EXPECT_EQ(s.Num(6 + i, 8), c.columnTallies[i]) << "column " << i + 1;
+        }
+        EXPECT_EQ(s.Kind(6, 6), Tile) << "nothing tidied";
+    }
+}
+
 TEST(CheckBoard, UnsolvedBoardKeepsNoRating) {
     BoardState s = DealOneTwoTwoOne();
     s.Result = Rating::Perfect;

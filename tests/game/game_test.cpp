@@ -30,7 +30,7 @@ class GameTest : public ::testing::Test {
         ASSERT_NE(game.Lift(fromX, fromY), Change::None) << fromX << "," << fromY;
         ASSERT_NE(game.Drop(toX, toY), Change::None) << toX << "," << toY;
     }
-    Snapshot Now() const { return {game.State, game.Lists}; }
+    Snapshot Now() const { return {game.State(), game.Lists()}; }
 
     Game game;
     Random random{21};
@@ -48,8 +48,8 @@ TEST_F(GameTest, EveryStepUndoesToTheStartAndRedoesToTheEnd) {
     step([&] { game.Deal(random); });
     step([&] {
         for (int i = 0; i < 196; ++i) {
-            if (game.State.Kind(i % 14, i / 14) == Tile) {
-                Move(i % 14, i / 14, game.State.AreaX1, game.State.AreaY1);
+            if (game.State().Kind(i % 14, i / 14) == Tile) {
+                Move(i % 14, i / 14, game.State().AreaX1, game.State().AreaY1);
                 return;
             }
         }
@@ -74,22 +74,22 @@ TEST_F(GameTest, UndoingADealBringsBackTheBoardAndItsListsButKeepsTheTileSet) {
     Move(1, 0, 7, 6);
     Move(2, 0, 6, 7);
     Move(3, 0, 7, 7);
-    ASSERT_EQ(game.State.Result, Rating::Perfect);
+    ASSERT_EQ(game.State().Result, Rating::Perfect);
     const Snapshot solved = Now();
 
     game.DealWith({0, 13, 6, 6}, random);  // a choice of "8" in the width list... and height
-    ASSERT_EQ(game.State.AreaX1, 3);
+    ASSERT_EQ(game.State().AreaX1, 3);
     game.ChooseTileSet(4);
     EXPECT_EQ(game.UndoSteps(), 5u) << "a tile set is no step";
 
     EXPECT_EQ(game.Undo(), Change::Checked);
-    EXPECT_EQ(game.Lists, (Settings{4, 7, 0, 0}));
-    EXPECT_EQ(game.State.Theme, 4);
+    EXPECT_EQ(game.Lists(), (Settings{4, 7, 0, 0}));
+    EXPECT_EQ(game.State().Theme, 4);
     Snapshot back = Now();
     back.Board.Theme = solved.Board.Theme;
     back.Lists.TileSet = solved.Lists.TileSet;
     EXPECT_EQ(back, solved) << "answer, tallies, rating and all";
-    EXPECT_EQ(game.State.Result, Rating::Perfect) << "the banner comes back with it";
+    EXPECT_EQ(game.State().Result, Rating::Perfect) << "the banner comes back with it";
 }
 
 TEST_F(GameTest, LiftingAndDroppingOnTheSameCellIsNoStep) {
@@ -121,15 +121,15 @@ TEST_F(GameTest, ATileCarriedThroughADealThatTookItsCellIsNeverLost) {
         ASSERT_EQ(game.Lift(0, 0), Change::Checked);
         ScriptedRandom again = OneTwoTwoOneDraws();
         game.DealWith(test::kTwoByTwoOneToThree, again);
-        ASSERT_EQ(game.State.Held, 1);
-        ASSERT_EQ(game.State.Kind(0, 0), Tile);
-        ASSERT_EQ(TilesHeld(game.State), 5);
+        ASSERT_EQ(game.State().Held, 1);
+        ASSERT_EQ(game.State().Kind(0, 0), Tile);
+        ASSERT_EQ(TilesHeld(game.State()), 5);
     };
     const auto expectParked = [&] {
-        EXPECT_FALSE(game.State.Held.has_value());
-        EXPECT_EQ(game.State.Kind(0, 1), Tile);
-        EXPECT_EQ(game.State.Num(0, 1), 1);
-        EXPECT_EQ(TilesHeld(game.State), 5);
+        EXPECT_FALSE(game.State().Held.has_value());
+        EXPECT_EQ(game.State().Kind(0, 1), Tile);
+        EXPECT_EQ(game.State().Num(0, 1), 1);
+        EXPECT_EQ(TilesHeld(game.State()), 5);
     };
 
     const struct {
@@ -158,14 +158,14 @@ TEST_F(GameTest, ATileCarriedThroughADealThatTookItsCellIsNeverLost) {
     const Snapshot dropped = Now();
     ASSERT_EQ(game.Undo(), Change::Checked);
     expectParked();
-    EXPECT_EQ(game.State.Kind(12, 12), Floor);
+    EXPECT_EQ(game.State().Kind(12, 12), Floor);
     ASSERT_EQ(game.Undo(), Change::Checked);
     EXPECT_EQ(Now(), dealt);
     ASSERT_EQ(game.Redo(), Change::Checked);
     expectParked();
     ASSERT_EQ(game.Redo(), Change::Checked);
     EXPECT_EQ(Now(), dropped);
-    EXPECT_EQ(TilesHeld(game.State), 5);
+    EXPECT_EQ(TilesHeld(game.State()), 5);
 }
 
 // Held through a deal that left its cell free, the tile goes back there; undone, the old board
@@ -174,18 +174,18 @@ TEST_F(GameTest, ATileHeldThroughADealStaysHeldAndUndoesInTwoSteps) {
     const Snapshot dealt = Now();
     ASSERT_EQ(game.Lift(0, 0), Change::Checked);
     game.Deal(random);
-    ASSERT_EQ(game.State.Held, 1);
-    ASSERT_EQ(game.State.Kind(0, 0), Floor);
+    ASSERT_EQ(game.State().Held, 1);
+    ASSERT_EQ(game.State().Kind(0, 0), Floor);
     int freeCell = 1;
-    while (game.State.Kind(freeCell % 14, freeCell / 14) != Floor)
+    while (game.State().Kind(freeCell % 14, freeCell / 14) != Floor)
         ++freeCell;
     ASSERT_EQ(game.Drop(freeCell % 14, freeCell / 14), Change::Cells);
     const Snapshot dropped = Now();
 
     ASSERT_EQ(game.Undo(), Change::Checked);
-    EXPECT_EQ(game.State.Kind(0, 0), Tile) << "on the new board, where it was lifted from";
-    EXPECT_EQ(game.State.Num(0, 0), 1);
-    EXPECT_EQ(TilesHeld(game.State), TilesHeld(dropped.Board));
+    EXPECT_EQ(game.State().Kind(0, 0), Tile) << "on the new board, where it was lifted from";
+    EXPECT_EQ(game.State().Num(0, 0), 1);
+    EXPECT_EQ(TilesHeld(game.State()), TilesHeld(dropped.Board));
     ASSERT_EQ(game.Undo(), Change::Checked);
     EXPECT_EQ(Now(), dealt) << "the tile back in its cell on the old board";
 }
@@ -216,20 +216,20 @@ TEST_F(GameTest, UndoThenRedoGivesBackAStateThatNoCheckMade) {
              game.DealWith(zeroToThree, script);
              Move(1, 0, 7, 6);
              Move(2, 0, 6, 7);
-             ASSERT_EQ(game.State.Result, Rating::Perfect);
-             ASSERT_EQ(game.State.Kind(6, 6), Tile) << "the solve made the 0 tile";
+             ASSERT_EQ(game.State().Result, Rating::Perfect);
+             ASSERT_EQ(game.State().Kind(6, 6), Tile) << "the solve made the 0 tile";
              Move(6, 6, 12, 12);
-             ASSERT_EQ(game.State.Result, Rating::None);
-             ASSERT_EQ(game.State.Kind(6, 6), Hole);
+             ASSERT_EQ(game.State().Result, Rating::None);
+             ASSERT_EQ(game.State().Kind(6, 6), Hole);
          }},
         {"a tile carried through a deal that came out solved, then parked beside it",
          [&] {
              ASSERT_EQ(game.Lift(0, 0), Change::Checked);
              ScriptedRandom script = allZeros();
              game.DealWith(zeroToThree, script);
-             ASSERT_EQ(game.State.Result, Rating::Perfect);
+             ASSERT_EQ(game.State().Result, Rating::Perfect);
              ASSERT_EQ(game.Drop(12, 12), Change::Cells);
-             ASSERT_EQ(game.State.Kind(12, 12), Tile);
+             ASSERT_EQ(game.State().Kind(12, 12), Tile);
          }},
     };
     for (const auto& c : cases) {
@@ -242,8 +242,8 @@ TEST_F(GameTest, UndoThenRedoGivesBackAStateThatNoCheckMade) {
         EXPECT_NE(Now(), played);
         ASSERT_EQ(game.Redo(), Change::Checked);
         EXPECT_EQ(Now(), played) << "rating, tallies and every cell as they were left";
-        EXPECT_EQ(game.State.Result, played.Board.Result);
-        EXPECT_EQ(game.State.Kind(12, 12), Tile) << "the parked tile is still there";
+        EXPECT_EQ(game.State().Result, played.Board.Result);
+        EXPECT_EQ(game.State().Kind(12, 12), Tile) << "the parked tile is still there";
     }
 }
 
@@ -252,10 +252,10 @@ TEST_F(GameTest, ArrangingIsOneStepThatUndoAndRedoGiveBackExactly) {
     Move(1, 0, 6, 6);
     Move(0, 0, 12, 12);
     const Snapshot before = Now();
-    const Solution solution = Solve(game.State);
+    const Solution solution = Solve(game.State());
     ASSERT_EQ(solution.Outcome, SolveOutcome::Found);
     ASSERT_EQ(game.Arrange(solution.Cells), Change::Checked);
-    EXPECT_EQ(game.State.Result, Rating::Cleared);
+    EXPECT_EQ(game.State().Result, Rating::Cleared);
     EXPECT_EQ(game.UndoSteps(), 3u);
     const Snapshot arranged = Now();
 
@@ -268,15 +268,15 @@ TEST_F(GameTest, ArrangingIsOneStepThatUndoAndRedoGiveBackExactly) {
 }
 
 TEST_F(GameTest, AnArrangementTheBoardCannotTakeIsNoStep) {
-    const Arrangement dealt = Solve(game.State).Cells;
+    const Arrangement dealt = Solve(game.State()).Cells;
     Arrangement nine = dealt;
     nine.Num(6, 6) = 9;
     const Snapshot before = Now();
     EXPECT_EQ(game.Arrange(nine), Change::None) << "no 9 on the board";
     ASSERT_EQ(game.Lift(0, 0), Change::Checked);
-    const BoardState holding = game.State;
+    const BoardState holding = game.State();
     EXPECT_EQ(game.Arrange(dealt), Change::None) << "a tile in hand";
-    EXPECT_EQ(game.State, holding);
+    EXPECT_EQ(game.State(), holding);
     ASSERT_EQ(game.PutBack(), Change::Cells);
     EXPECT_EQ(Now(), before);
     EXPECT_EQ(game.UndoSteps(), 0u);
@@ -299,7 +299,7 @@ TEST_F(GameTest, ANewStepDropsWhatWasUndone) {
 // tiles each undo and redo must bring back), with the number of tiles the game then holds.
 TEST_F(GameTest, EveryOperationKeepsTheTilesTheGameHolds) {
     using test::TileOperation;
-    const Arrangement dealt = Solve(game.State).Cells;
+    const Arrangement dealt = Solve(game.State()).Cells;
     const struct {
         const char* name;
         TileOperation kind;
@@ -344,7 +344,7 @@ TEST_F(GameTest, EveryOperationKeepsTheTilesTheGameHolds) {
     for (const auto& step : steps) {
         SCOPED_TRACE(step.name);
         EXPECT_TRUE(ledger.Follow(game, step.kind, step.operation));
-        EXPECT_EQ(TilesHeld(game.State), step.tiles);
+        EXPECT_EQ(TilesHeld(game.State()), step.tiles);
     }
 }
 
@@ -362,7 +362,7 @@ TEST_F(GameTest, TheHistoryKeepsTheLastThousandSteps) {
     while (game.Undo() != Change::None)
         ++undone;
     EXPECT_EQ(undone, kHistorySteps);
-    EXPECT_EQ(game.State.Kind(13, 13), Tile) << "the five oldest steps are gone";
+    EXPECT_EQ(game.State().Kind(13, 13), Tile) << "the five oldest steps are gone";
 }
 
 TEST(History, RecordUndoRedoAndTheCap) {

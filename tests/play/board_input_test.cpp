@@ -10,6 +10,7 @@
 
 #include "play/play.h"
 #include "tests/support/deals.h"
+#include "tests/support/shown_play.h"
 
 namespace tessaly {
 namespace {
@@ -18,7 +19,7 @@ using enum CellKind;
 using test::Pick;
 using test::ScriptedRandom;
 
-// Keeps the sprite copies, which is all the handlers draw themselves.
+// Keeps the sprite copies.
 class SpriteLog final : public Surface {
   public:
     struct Copy {
@@ -53,24 +54,27 @@ float Centre(int cell) {
 // A 2 x 2 board of rows "1 2" and "2 1" ("1-3"), its tiles parked at (0, 0) to (3, 0).
 class BoardInput : public ::testing::Test {
   protected:
-    BoardInput() : play(log, random) {
-        ScriptedRandom script = test::OneTwoTwoOneDraws();
-        play.game.Start(test::kTwoByTwoOneToThree, script);
-        RepaintBoard(play);  // on the picture, as the window shows it from the start
+    BoardInput() {
+        // Drawn whole on the picture, as the window shows it from the start.
+        Show(Resume(play, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree));
         log.copies.clear();
     }
 
+    // What an operation did, shown on the picture as the window shows it.
+    void Show(const Report& report) { picture.Show(play, report); }
+    const DrawState& Shown() const { return picture.Shown(); }
     void Drag(int fromX, int fromY, int toX, int toY) {
-        BoardPress(play, Centre(fromX), Centre(fromY));
-        BoardMove(play, Centre(toX), Centre(toY));
-        BoardRelease(play, Centre(toX), Centre(toY));
+        Show(BoardPress(play, Centre(fromX), Centre(fromY)));
+        Show(BoardMove(play, Centre(toX), Centre(toY)));
+        Show(BoardRelease(play, Centre(toX), Centre(toY)));
     }
 
     SpriteLog log;
     Random random{11};
-    Play play;
-    BoardState& s = play.game.State;
-    PointerDrag& drag = play.drag;
+    Play play{random};
+    test::ShownPicture picture{log};
+    const BoardState& s = play.Board();
+    const PointerDrag& drag = play.Drag();
 };
 
 TEST_F(BoardInput, PlayingTheDealtAnswerRatesPerfect) {
@@ -92,19 +96,17 @@ TEST_F(BoardInput, TheSwappedArrangementRatesCleared) {
 }
 
 TEST_F(BoardInput, PressLiftsATileAndLeavesFloorOutsideAndHoleInside) {
-    BoardPress(play, 5.4f, 20.6f);
+    Show(BoardPress(play, 5.4f, 20.6f));
     EXPECT_EQ(s.Held, 1);
     EXPECT_EQ(s.Kind(0, 0), Floor);
     EXPECT_EQ(s.Num(0, 0), 0);
-    EXPECT_EQ(drag.PressX, 5);
-    EXPECT_EQ(drag.PressY, 21);
     EXPECT_EQ(drag.GrabDX, 5);
     EXPECT_EQ(drag.GrabDY, 21);
     EXPECT_EQ(log.copies, (std::vector<SpriteLog::Copy>{{0, 10, 0, 0}})) << "its cell, now Floor";
-    EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 0, 0})) << "the tile shows over its old cell";
+    EXPECT_EQ(Shown().HeldTile, (TileLook{0, 1, 0, 0})) << "the tile shows over its old cell";
 
-    BoardRelease(play, Centre(6), Centre(6));
-    BoardPress(play, Centre(6), Centre(6));
+    Show(BoardRelease(play, Centre(6), Centre(6)));
+    Show(BoardPress(play, Centre(6), Centre(6)));
     EXPECT_EQ(s.Kind(6, 6), Hole);
     EXPECT_EQ(s.Held, 1);
 }
@@ -113,24 +115,22 @@ TEST_F(BoardInput, PressOnAnythingButATileWritesOnlyTheDragFields) {
     for (float x : {Centre(5), Centre(6), Centre(8), Centre(10), 448.0f}) {
         const BoardState before = s;
         log.copies.clear();
-        BoardPress(play, x, Centre(5));
+        Show(BoardPress(play, x, Centre(5)));
         EXPECT_EQ(s.Held, std::nullopt);
         EXPECT_TRUE(log.copies.empty()) << "no repaint";
         EXPECT_EQ(s.Kind, before.Kind);
         EXPECT_EQ(s.Num, before.Num);
-        EXPECT_EQ(drag.PressY, 176);
+        EXPECT_EQ(drag.DragY, 176) << "the press point";
     }
 }
 
 TEST_F(BoardInput, PressWhileHoldingChangesNothing) {
-    BoardPress(play, Centre(0), Centre(0));
+    Show(BoardPress(play, Centre(0), Centre(0)));
     const BoardState held = s;
     const PointerDrag heldDrag = drag;
-    BoardPress(play, Centre(1) + 3, Centre(0) - 7);
+    Show(BoardPress(play, Centre(1) + 3, Centre(0) - 7));
     EXPECT_EQ(s.Kind, held.Kind);
-    EXPECT_EQ(drag.PressX, heldDrag.PressX);
-    EXPECT_EQ(drag.DragX, heldDrag.DragX);
-    EXPECT_EQ(drag.GrabDY, heldDrag.GrabDY);
+    EXPECT_EQ(drag, heldDrag);
     EXPECT_EQ(s.Held, 1);
 }
 
@@ -138,16 +138,17 @@ TEST_F(BoardInput, PressesOffTheSurfaceAreIgnored) {
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {-0.6f, 448.6f, 1e30f, -1e30f, inf, std::nanf("")}) {
         const PointerDrag beforeDrag = drag;
-        BoardPress(play, v, 3.0f);
-        BoardPress(play, 3.0f, v);
+        Show(BoardPress(play, v, 3.0f));
+        Show(BoardPress(play, 3.0f, v));
         EXPECT_EQ(s.Held, std::nullopt) << v;
-        EXPECT_EQ(drag.PressX, beforeDrag.PressX) << v;
+        EXPECT_EQ(drag, beforeDrag) << v;
     }
 }
 
 // A motion draws nothing on the picture: the held tile lies over it, where the widget draws it.
 TEST_F(BoardInput, MoveTakesTheTileToTheNearestPixelAndDrawsNothingOnThePicture) {
-    BoardPress(play, 10.0f, 20.0f);  // grab offset (10, 20); the tile still shows in its cell
+    // Grab offset (10, 20); the tile still shows in its cell.
+    Show(BoardPress(play, 10.0f, 20.0f));
     log.copies.clear();
     const struct {
         float x;
@@ -161,8 +162,8 @@ TEST_F(BoardInput, MoveTakesTheTileToTheNearestPixelAndDrawsNothingOnThePicture)
         {448.0f, 448.0f, 438, 428},
     };
     for (const auto& m : moves) {
-        BoardMove(play, m.x, m.y);
-        EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, m.left, m.top})) << m.x << "," << m.y;
+        Show(BoardMove(play, m.x, m.y));
+        EXPECT_EQ(Shown().HeldTile, (TileLook{0, 1, m.left, m.top})) << m.x << "," << m.y;
         EXPECT_EQ(drag.DragX, m.left);
         EXPECT_EQ(drag.DragY, m.top);
     }
@@ -170,16 +171,16 @@ TEST_F(BoardInput, MoveTakesTheTileToTheNearestPixelAndDrawsNothingOnThePicture)
 }
 
 TEST_F(BoardInput, MoveEdgesAreInclusiveAndAMovePastThemIsIgnored) {
-    BoardPress(play, 31.0f, 0.0f);  // grab offset (31, 0)
-    BoardMove(play, 0.0f, 0.0f);
+    Show(BoardPress(play, 31.0f, 0.0f));  // grab offset (31, 0)
+    Show(BoardMove(play, 0.0f, 0.0f));
     EXPECT_EQ(drag.DragX, -31);
-    BoardMove(play, 448.0f, 448.0f);
-    EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 417, 448})) << "below the surface, all of it";
+    Show(BoardMove(play, 448.0f, 448.0f));
+    EXPECT_EQ(Shown().HeldTile, (TileLook{0, 1, 417, 448})) << "below the surface, all of it";
     for (float v : {-0.5f, 448.5f, std::nanf(""), std::numeric_limits<float>::infinity()}) {
-        BoardMove(play, v, 100.0f);
-        BoardMove(play, 100.0f, v);
+        Show(BoardMove(play, v, 100.0f));
+        Show(BoardMove(play, 100.0f, v));
         EXPECT_EQ(drag.DragX, 417) << v;
-        EXPECT_EQ(play.shown.HeldTile, (TileLook{0, 1, 417, 448})) << v;
+        EXPECT_EQ(Shown().HeldTile, (TileLook{0, 1, 417, 448})) << v;
     }
     EXPECT_EQ(log.copies, (std::vector<SpriteLog::Copy>{{0, 10, 0, 0}})) << "the lift alone";
 }
@@ -192,58 +193,60 @@ TEST_F(BoardInput, ReleaseGoesToTheCellUnderTheTilesSixteenthPixel) {
     } cases[] = {{32 * 9 + 16, 9}, {32 * 9 + 17, 10}, {-31 - 15, 0},
                  {-32 - 15, -1},   {448 - 15, -1},    {447 - 15, 13}};
     for (const auto& c : cases) {
-        Play fresh(log, random);
-        fresh.game.State = s;
-        BoardPress(fresh, 0.0f, 0.0f);
-        ASSERT_EQ(fresh.game.State.Held, 1);
-        BoardRelease(fresh, c.left, 32 * 12 + 16);
+        Play fresh(random);
+        test::ShownPicture freshPicture(log);
+        const auto show = [&](const Report& report) { freshPicture.Show(fresh, report); };
+        show(Resume(fresh, s, test::kTwoByTwoOneToThree));
+        show(BoardPress(fresh, 0.0f, 0.0f));
+        ASSERT_EQ(fresh.Board().Held, 1);
+        show(BoardRelease(fresh, c.left, 32 * 12 + 16));
         if (c.column < 0) {
-            EXPECT_EQ(fresh.game.State.Held, 1) << c.left;
+            EXPECT_EQ(fresh.Board().Held, 1) << c.left;
         } else {
-            EXPECT_EQ(fresh.game.State.Held, std::nullopt) << c.left;
-            EXPECT_EQ(fresh.game.State.Kind(c.column, 12), Tile) << c.left;
-            EXPECT_EQ(fresh.game.State.Num(c.column, 12), 1) << c.left;
+            EXPECT_EQ(fresh.Board().Held, std::nullopt) << c.left;
+            EXPECT_EQ(fresh.Board().Kind(c.column, 12), Tile) << c.left;
+            EXPECT_EQ(fresh.Board().Num(c.column, 12), 1) << c.left;
         }
     }
 }
 
 TEST_F(BoardInput, ReleaseAtAnyValueAToolkitCanSendIsRefusedWithoutHarm) {
-    BoardPress(play, Centre(0), Centre(0));
+    Show(BoardPress(play, Centre(0), Centre(0)));
     const float inf = std::numeric_limits<float>::infinity();
     for (float v : {1e30f, -1e30f, inf, -inf, std::nanf(""), 3e9f}) {
-        BoardRelease(play, v, Centre(3));
-        BoardRelease(play, Centre(3), v);
+        Show(BoardRelease(play, v, Centre(3)));
+        Show(BoardRelease(play, Centre(3), v));
         EXPECT_EQ(s.Held, 1) << v;
     }
 }
 
 TEST_F(BoardInput, DropOnAFrameCellOrATileIsRefusedAndTheTileFollowsOn) {
-    BoardPress(play, Centre(0), Centre(0));
+    Show(BoardPress(play, Centre(0), Centre(0)));
     for (auto [x, y] : {std::pair{5, 6}, {8, 6}, {5, 5}, {1, 0}}) {
         const BoardState before = s;
-        BoardRelease(play, Centre(x), Centre(y));
+        Show(BoardRelease(play, Centre(x), Centre(y)));
         EXPECT_EQ(s.Held, 1);
         EXPECT_EQ(s.Kind, before.Kind);
     }
-    BoardMove(play, Centre(6), Centre(6));   // it still follows
-    BoardPress(play, Centre(1), Centre(0));  // ignored while holding
-    BoardRelease(play, Centre(6), Centre(6));
+    Show(BoardMove(play, Centre(6), Centre(6)));   // it still follows
+    Show(BoardPress(play, Centre(1), Centre(0)));  // ignored while holding
+    Show(BoardRelease(play, Centre(6), Centre(6)));
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(6, 6), Tile);
     EXPECT_EQ(s.Kind(1, 0), Tile);
 }
 
 TEST_F(BoardInput, DropOnFloorOnlyRepaintsAndChangesNoTally) {
-    BoardPress(play, Centre(1), Centre(0));
+    Show(BoardPress(play, Centre(1), Centre(0)));
     const BoardState lifted = s;
-    BoardRelease(play, Centre(12), Centre(12));
+    Show(BoardRelease(play, Centre(12), Centre(12)));
     EXPECT_EQ(s.Kind(12, 12), Tile);
     EXPECT_EQ(s.Num(12, 12), 2);
     EXPECT_EQ(s.Num(8, 6), lifted.Num(8, 6));
 }
 
 TEST_F(BoardInput, DoubleClickDealsOnlyOnASolvedBoard) {
-    BoardDoubleClick(play);
+    Show(BoardDoubleClick(play));
     EXPECT_EQ(s.Kind(6, 6), Hole) << "unsolved: nothing happens";
     Drag(0, 0, 6, 6);
     Drag(1, 0, 7, 6);
@@ -251,11 +254,11 @@ TEST_F(BoardInput, DoubleClickDealsOnlyOnASolvedBoard) {
     Drag(3, 0, 7, 7);
     ASSERT_EQ(s.Result, Rating::Perfect);
     // A double click on a tile: press and release put it back, the board is solved again.
-    BoardPress(play, Centre(6), Centre(6));
+    Show(BoardPress(play, Centre(6), Centre(6)));
     EXPECT_EQ(s.Result, Rating::None);
-    BoardRelease(play, Centre(6), Centre(6));
+    Show(BoardRelease(play, Centre(6), Centre(6)));
     EXPECT_EQ(s.Result, Rating::Perfect);
-    BoardDoubleClick(play);
+    Show(BoardDoubleClick(play));
     EXPECT_EQ(s.Result, Rating::None);
     EXPECT_EQ(s.Kind(6, 6), Hole) << "a new puzzle was dealt";
 }
@@ -265,31 +268,34 @@ TEST_F(BoardInput, LiftingAZeroTileFromASolvedBoardDropsTheRatingWithoutACheck) 
     ScriptedRandom script({Pick(0, 4), Pick(2, 4), Pick(1, 4), Pick(0, 4),  //
                            Pick(0, 14), Pick(0, 14), Pick(1, 14), Pick(0, 14), Pick(2, 14),
                            Pick(0, 14), Pick(3, 14), Pick(0, 14)});
-    play.game.Start({0, 0, 0, 0}, script);
+    BoardState zeros;
+    NewGame(zeros, {0, 0, 0, 0}, script);
+    Show(Resume(play, zeros, {0, 0, 0, 0}));
     Drag(1, 0, 7, 6);
     Drag(2, 0, 6, 7);
     ASSERT_EQ(s.Result, Rating::Perfect);
     EXPECT_EQ(s.Kind(0, 0), Floor) << "the parked zero tiles went with the solve";
     EXPECT_EQ(s.Kind(3, 0), Floor);
-    s.Num(8, 6) = 55;  // a check would write this tally back to 0
-    BoardPress(play, Centre(6), Centre(6));
+    const BoardState solved = s;
+    Show(BoardPress(play, Centre(6), Centre(6)));
     EXPECT_EQ(s.Held, 0);
+    // A check would find every tally still at 0 and rate the board again.
     EXPECT_EQ(s.Result, Rating::None);
-    EXPECT_EQ(s.Num(8, 6), 55);
-    BoardRelease(play, Centre(12), Centre(12));
+    EXPECT_EQ(s.Num(8, 6), solved.Num(8, 6));
+    Show(BoardRelease(play, Centre(12), Centre(12)));
     EXPECT_EQ(s.Result, Rating::None) << "a hole is left: rated again only by a later check";
 }
 
 TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
-    BoardPress(play, Centre(0), Centre(0));
-    DealWith(play, {0, 13, 1, 1});
+    Show(BoardPress(play, Centre(0), Centre(0)));
+    Show(DealWith(play, {0, 13, 1, 1}));
     EXPECT_EQ(s.Held, 1);
     int before = 0;
     for (int y = 0; y < 14; ++y) {
         for (int x = 0; x < 14; ++x)
             before += s.Kind(x, y) == Tile;
     }
-    BoardRelease(play, Centre(13), Centre(13));
+    Show(BoardRelease(play, Centre(13), Centre(13)));
     if (!s.Held) {
         int after = 0;
         for (int y = 0; y < 14; ++y) {
@@ -303,30 +309,34 @@ TEST_F(BoardInput, ADealWhileHoldingKeepsTheTileWhichThenAddsOneToTheBoard) {
 }
 
 TEST_F(BoardInput, PutBackReturnsAHeldTileToItsCellOrTheFloorNearestToIt) {
-    BoardPress(play, Centre(2) + 9, Centre(0) - 4);
-    BoardMove(play, Centre(9), Centre(9));
-    PutBackHeldTile(play);
+    Show(BoardPress(play, Centre(2) + 9, Centre(0) - 4));
+    Show(BoardMove(play, Centre(9), Centre(9)));
+    Show(PutBackHeldTile(play));
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Kind(2, 0), Tile);
     EXPECT_EQ(s.Num(2, 0), 2);
 
     // The same deal again while the 2 is held by the mouse puts another 2 on (2, 0).
-    BoardPress(play, Centre(2), Centre(0));
-    BoardMove(play, Centre(9), Centre(9));
-    ScriptedRandom again = test::OneTwoTwoOneDraws();
-    Finish(play, play.game.DealWith(test::kTwoByTwoOneToThree, again));
-    ASSERT_EQ(s.Held, 2);
-    ASSERT_EQ(s.Kind(2, 0), Tile);
-    PutBackHeldTile(play);
-    EXPECT_EQ(s.Held, std::nullopt);
-    EXPECT_EQ(s.Kind(2, 1), Tile) << "the free floor nearest to (2, 0)";
-    EXPECT_EQ(s.Num(2, 1), 2);
-    EXPECT_EQ(play.shown.DrawnKind, s.Kind) << "and the picture shows it there";
+    ScriptedRandom deals = test::OneTwoTwoOneDraws();
+    Play dealing(deals);
+    test::ShownPicture shown(log);
+    shown.Show(dealing, Resume(dealing, s, test::kTwoByTwoOneToThree));
+    shown.Show(dealing, BoardPress(dealing, Centre(2), Centre(0)));
+    shown.Show(dealing, BoardMove(dealing, Centre(9), Centre(9)));
+    shown.Show(dealing, Deal(dealing));
+    const BoardState& d = dealing.Board();
+    ASSERT_EQ(d.Held, 2);
+    ASSERT_EQ(d.Kind(2, 0), Tile);
+    shown.Show(dealing, PutBackHeldTile(dealing));
+    EXPECT_EQ(d.Held, std::nullopt);
+    EXPECT_EQ(d.Kind(2, 1), Tile) << "the free floor nearest to (2, 0)";
+    EXPECT_EQ(d.Num(2, 1), 2);
+    EXPECT_EQ(shown.Shown().DrawnKind, d.Kind) << "and the picture shows it there";
 }
 
 TEST_F(BoardInput, ChoosingATileSetRepaintsFromTheNewSheet) {
     log.copies.clear();
-    ChooseTileSet(play, 3);
+    Show(ChooseTileSet(play, 3));
     EXPECT_EQ(s.Theme, 3);
     ASSERT_EQ(log.copies.size(), 196u);
     for (const auto& c : log.copies)

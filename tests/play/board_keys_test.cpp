@@ -9,6 +9,7 @@
 #include "play/play.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/shown_play.h"
 #include "view/board_painting.h"
 
 namespace tessaly {
@@ -22,29 +23,31 @@ using enum BoardKey;
 // focus, as it has from start-up.
 class BoardKeys : public ::testing::Test {
   protected:
-    BoardKeys() : play(surface, random) {
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        play.game.Start(test::kTwoByTwoOneToThree, script);
-        BoardFocus(play, true);
+    BoardKeys() {
+        Show(Resume(play, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree));
+        Show(BoardFocus(play, true));
     }
 
-    void Keys(std::initializer_list<BoardKey> keys) {
-        for (const BoardKey k : keys)
-            BoardKeyPress(play, k);
-    }
+    // What an operation did, shown on the picture as the window shows it.
+    void Show(const Report& report) { picture.Show(play, report); }
+    const DrawState& Shown() const { return picture.Shown(); }
+    void Key(BoardKey key) { Show(BoardKeyPress(play, key)); }
     // Shows the cursor, then walks it to (x, y) from wherever it is.
-    void CursorTo(int x, int y) {
-        if (!play.cursor.Shown) BoardKeyPress(play, Space);
-        while (play.cursor.At.X != x)
-            BoardKeyPress(play, play.cursor.At.X < x ? Right : Left);
-        while (play.cursor.At.Y != y)
-            BoardKeyPress(play, play.cursor.At.Y < y ? Down : Up);
+    void CursorTo(int x, int y) { WalkTo(play, picture, x, y); }
+    static void WalkTo(Play& p, test::ShownPicture& shown, int x, int y) {
+        if (!p.Cursor().Shown()) shown.Show(p, BoardKeyPress(p, Space));
+        // A step more than the board is wide ends the walk of a key that does not move it.
+        for (int steps = 0; p.Cursor().At().X != x && steps <= kBoardCells; ++steps)
+            shown.Show(p, BoardKeyPress(p, p.Cursor().At().X < x ? Right : Left));
+        for (int steps = 0; p.Cursor().At().Y != y && steps <= kBoardCells; ++steps)
+            shown.Show(p, BoardKeyPress(p, p.Cursor().At().Y < y ? Down : Up));
+        ASSERT_EQ(p.Cursor().At(), (Cell{static_cast<int16_t>(x), static_cast<int16_t>(y)}));
     }
     void LiftOrDropAt(int x, int y) {
         CursorTo(x, y);
-        BoardKeyPress(play, Space);
+        Key(Space);
     }
-    Cell At() const { return play.cursor.At; }
+    Cell At() const { return play.Cursor().At(); }
     // The sprites drawn since the last call, as (sprite, cell x, cell y) for whole cells.
     std::vector<test::SpriteCopy> Sprites() {
         std::vector<test::SpriteCopy> sprites = surface.All<test::SpriteCopy>();
@@ -54,24 +57,27 @@ class BoardKeys : public ::testing::Test {
 
     test::RecordingSurface surface;
     Random random{5};
-    Play play;
-    BoardState& s = play.game.State;
+    Play play{random};
+    test::ShownPicture picture{surface};
+    const BoardState& s = play.Board();
 };
 
 TEST_F(BoardKeys, TheFirstKeyOnlyShowsTheCursorOnThePlayAreasTopLeftCell) {
     for (const BoardKey first :
          {Left, Right, Up, Down, RowStart, RowEnd, ColumnTop, ColumnBottom, Space}) {
-        Play fresh(surface, random);
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        fresh.game.Start(test::kTwoByTwoOneToThree, script);
-        const BoardState dealt = fresh.game.State;
-        BoardKeyPress(fresh, first);
-        EXPECT_FALSE(fresh.cursor.Shown) << "not before the board has the focus";
-        BoardFocus(fresh, true);
-        BoardKeyPress(fresh, first);
-        EXPECT_TRUE(fresh.cursor.Shown);
-        EXPECT_EQ(fresh.cursor.At, (Cell{6, 6})) << static_cast<int>(first);
-        EXPECT_EQ(fresh.game.State, dealt) << "nothing else happens";
+        Play fresh(random);
+        test::ShownPicture shown(surface);
+        shown.Show(fresh, Resume(fresh, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree));
+        const BoardState dealt = fresh.Board();
+        shown.Show(fresh, BoardKeyPress(fresh, first));
+        EXPECT_FALSE(fresh.Cursor().Shown()) << "not before the board has the focus";
+        shown.Show(fresh, BoardFocus(fresh, true));
+        const Report report = BoardKeyPress(fresh, first);
+        shown.Show(fresh, report);
+        EXPECT_TRUE(fresh.Cursor().Shown());
+        EXPECT_EQ(fresh.Cursor().At(), (Cell{6, 6})) << static_cast<int>(first);
+        EXPECT_EQ(fresh.Board(), dealt) << "nothing else happens";
+        EXPECT_EQ(report.Did, Operation::Other) << "a Space that only shows the cursor";
     }
 }
 
@@ -97,11 +103,11 @@ TEST_F(BoardKeys, EachKeyMovesOneCellOrToALineEndAndStopsAtTheBoardsEdges) {
     for (const auto& c : cases) {
         CursorTo(c.from.X, c.from.Y);
         surface.calls.clear();
-        BoardKeyPress(play, c.key);
+        Key(c.key);
         EXPECT_EQ(At(), c.to) << "from " << c.from.X << "," << c.from.Y << " key "
                               << static_cast<int>(c.key);
         // The ring lies over the picture: a step draws nothing on it.
-        EXPECT_EQ(play.shown.Ring, c.to);
+        EXPECT_EQ(Shown().Ring, c.to);
         EXPECT_TRUE(surface.calls.empty());
     }
 }
@@ -119,35 +125,35 @@ TEST_F(BoardKeys, SpaceLiftsATileAndDropsOnlyOnFloorOrHole) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        Play fresh(surface, random);
-        fresh.game.State = s;
-        BoardFocus(fresh, true);
-        ASSERT_EQ(fresh.game.State.Kind(c.x, c.y), c.kind);
+        Play fresh(random);
+        test::ShownPicture shown(surface);
+        shown.Show(fresh, Resume(fresh, s, test::kTwoByTwoOneToThree));
+        shown.Show(fresh, BoardFocus(fresh, true));
+        ASSERT_EQ(fresh.Board().Kind(c.x, c.y), c.kind);
         const auto press = [&](int x, int y) {
-            if (!fresh.cursor.Shown) BoardKeyPress(fresh, Space);
-            fresh.cursor.At = {static_cast<int16_t>(x), static_cast<int16_t>(y)};
-            BoardKeyPress(fresh, Space);
+            WalkTo(fresh, shown, x, y);
+            shown.Show(fresh, BoardKeyPress(fresh, Space));
         };
         press(c.x, c.y);
-        EXPECT_EQ(fresh.game.State.Held.has_value(), c.lifts);
+        EXPECT_EQ(fresh.Board().Held.has_value(), c.lifts);
         if (c.lifts) {
-            EXPECT_EQ(fresh.game.State.Kind(c.x, c.y), Floor) << "lifted from outside the area";
+            EXPECT_EQ(fresh.Board().Kind(c.x, c.y), Floor) << "lifted from outside the area";
             continue;
         }
         press(2, 0);  // tile 2 in hand
-        ASSERT_EQ(fresh.game.State.Held, 2);
-        const BoardState held = fresh.game.State;
+        ASSERT_EQ(fresh.Board().Held, 2);
+        const BoardState held = fresh.Board();
         press(c.x, c.y);
         if (c.takes) {
-            EXPECT_EQ(fresh.game.State.Held, std::nullopt);
-            EXPECT_EQ(fresh.game.State.Kind(c.x, c.y), Tile);
-            EXPECT_EQ(fresh.game.State.Num(c.x, c.y), 2);
+            EXPECT_EQ(fresh.Board().Held, std::nullopt);
+            EXPECT_EQ(fresh.Board().Kind(c.x, c.y), Tile);
+            EXPECT_EQ(fresh.Board().Num(c.x, c.y), 2);
             // A drop into the play area checks the board: its row's tally counts the tile.
             if (c.kind == Hole) {
-                EXPECT_EQ(fresh.game.State.Num(8, 6), -1);
+                EXPECT_EQ(fresh.Board().Num(8, 6), -1);
             }
         } else {
-            EXPECT_EQ(fresh.game.State, held) << "refused: the tile stays held";
+            EXPECT_EQ(fresh.Board(), held) << "refused: the tile stays held";
         }
     }
 }
@@ -156,48 +162,48 @@ TEST_F(BoardKeys, TheCursorCarriesTheHeldTileAndARefusedDropKeepsIt) {
     LiftOrDropAt(0, 0);
     ASSERT_EQ(s.Held, 1);
     EXPECT_EQ(s.Kind(0, 0), Floor);
-    EXPECT_EQ(play.drag.GrabDX, 15);
+    EXPECT_EQ(play.Drag().GrabDX, 15);
     Sprites();
 
-    BoardKeyPress(play, Right);  // onto tile 2 at (1, 0)
-    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 1, 32, 0}, Cell{1, 0}}))
+    Key(Right);  // onto tile 2 at (1, 0)
+    EXPECT_EQ(OverlayOf(Shown()), (Overlay{TileLook{0, 1, 32, 0}, Cell{1, 0}}))
         << "the tile on the cursor's cell, the ring over it";
     EXPECT_TRUE(surface.calls.empty()) << "nothing drawn on the picture";
 
-    BoardKeyPress(play, Space);  // a Tile: refused
+    Key(Space);  // a Tile: refused
     EXPECT_EQ(s.Held, 1);
     EXPECT_EQ(s.Num(1, 0), 2);
     LiftOrDropAt(6, 6);
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Num(6, 6), 1);
-    EXPECT_EQ(play.game.UndoSteps(), 1u) << "a keyboard move is an undo step like a drag";
+    EXPECT_EQ(play.UndoSteps(), 1u) << "a keyboard move is an undo step like a drag";
 }
 
 TEST_F(BoardKeys, AMouseReleaseDropsATileTheKeysLiftedUnderThePointer) {
     LiftOrDropAt(1, 0);
     ASSERT_EQ(s.Held, 2);
-    BoardMove(play, 7 * 32 + 3, 6 * 32 + 29);  // the tile follows the pointer now
-    EXPECT_FALSE(play.cursor.Carries);
-    BoardRelease(play, 7 * 32 + 3, 6 * 32 + 29);
+    Show(BoardMove(play, 7 * 32 + 3, 6 * 32 + 29));  // the tile follows the pointer now
+    EXPECT_FALSE(play.Cursor().Carries());
+    Show(BoardRelease(play, 7 * 32 + 3, 6 * 32 + 29));
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Num(7, 6), 2) << "the cell under the pointer";
 
     // Released at once, with no move, it lands under the pointer too.
     LiftOrDropAt(2, 0);
-    BoardRelease(play, 6 * 32 + 31, 7 * 32);
+    Show(BoardRelease(play, 6 * 32 + 31, 7 * 32));
     EXPECT_EQ(s.Num(6, 7), 2);
 }
 
 TEST_F(BoardKeys, AMousePressHidesTheCursorUntilTheNextKeyWhichBringsItBackWhereItWas) {
     CursorTo(3, 9);
-    BoardPress(play, 100, 400);
-    EXPECT_FALSE(play.cursor.Visible());
-    EXPECT_EQ(play.shown.Ring, std::nullopt) << "no ring after a mouse press";
-    RepaintBoard(play);
-    EXPECT_EQ(play.shown.Ring, std::nullopt);
-    BoardKeyPress(play, Left);
+    Show(BoardPress(play, 100, 400));
+    EXPECT_FALSE(play.Cursor().Visible());
+    EXPECT_EQ(Shown().Ring, std::nullopt) << "no ring after a mouse press";
+    Show(RepaintBoard(play));
+    EXPECT_EQ(Shown().Ring, std::nullopt);
+    Key(Left);
     EXPECT_EQ(At(), (Cell{3, 9})) << "the key only shows it again";
-    EXPECT_EQ(play.shown.Ring, (Cell{3, 9}));
+    EXPECT_EQ(Shown().Ring, (Cell{3, 9}));
 }
 
 TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints) {
@@ -205,18 +211,18 @@ TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints)
     LiftOrDropAt(2, 0);
     ASSERT_EQ(s.Held, 2);
     surface.calls.clear();
-    BoardFocus(play, false);
-    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 2, 64, 0}, std::nullopt}))
+    Show(BoardFocus(play, false));
+    EXPECT_EQ(OverlayOf(Shown()), (Overlay{TileLook{0, 2, 64, 0}, std::nullopt}))
         << "the ring goes, the tile stays on its cell";
     EXPECT_TRUE(surface.calls.empty());
-    ChooseTileSet(play, 3);  // a full repaint while the focus is elsewhere
-    EXPECT_EQ(OverlayOf(play.shown), Overlay{}) << "a change of the board hides the tile";
-    BoardFocus(play, true);
-    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{3, 2, 64, 0}, Cell{2, 0}}))
+    Show(ChooseTileSet(play, 3));  // a full repaint while the focus is elsewhere
+    EXPECT_EQ(OverlayOf(Shown()), Overlay{}) << "a change of the board hides the tile";
+    Show(BoardFocus(play, true));
+    EXPECT_EQ(OverlayOf(Shown()), (Overlay{TileLook{3, 2, 64, 0}, Cell{2, 0}}))
         << "the carried tile, in the new set, and the ring";
-    Deal(play);  // a deal keeps the held tile on the cursor
+    Show(Deal(play));  // a deal keeps the held tile on the cursor
     EXPECT_EQ(s.Held, 2);
-    EXPECT_EQ(play.shown.HeldTile, (TileLook{3, 2, 64, 0}));
+    EXPECT_EQ(Shown().HeldTile, (TileLook{3, 2, 64, 0}));
 }
 
 // A tile the pointer holds over the ring's cell stays over the board when the focus takes the
@@ -224,22 +230,25 @@ TEST_F(BoardKeys, TheCursorShowsOnlyWhileTheBoardHasTheFocusAndSurvivesRepaints)
 TEST_F(BoardKeys, ATileThePointerHoldsOverTheRingStaysWholeWhenTheFocusGoes) {
     LiftOrDropAt(1, 0);
     ASSERT_EQ(s.Held, 2);
-    BoardMove(play, 32 + 20, 10);  // grabbed 15 pixels in: its corner at (37, -5), over (1, 0)
+    // Grabbed 15 pixels in: its corner at (37, -5), over (1, 0).
+    Show(BoardMove(play, 32 + 20, 10));
     surface.calls.clear();
-    BoardFocus(play, false);
-    EXPECT_EQ(OverlayOf(play.shown), (Overlay{TileLook{0, 2, 37, -5}, std::nullopt}));
+    Show(BoardFocus(play, false));
+    EXPECT_EQ(OverlayOf(Shown()), (Overlay{TileLook{0, 2, 37, -5}, std::nullopt}));
     EXPECT_TRUE(surface.calls.empty());
 }
 
 TEST_F(BoardKeys, UndoAndClosingPutAKeyboardHeldTileBackLikeAMouseHeldOne) {
     LiftOrDropAt(1, 0);
     CursorTo(12, 12);
-    ASSERT_TRUE(Undo(play));
+    const Report undone = Undo(play);
+    Show(undone);
+    ASSERT_NE(undone.Board, Change::None);
     EXPECT_EQ(s.Held, std::nullopt);
     EXPECT_EQ(s.Num(1, 0), 2);
-    EXPECT_EQ(play.game.UndoSteps(), 0u);
+    EXPECT_EQ(play.UndoSteps(), 0u);
     LiftOrDropAt(1, 0);
-    PutBackHeldTile(play);
+    Show(PutBackHeldTile(play));
     EXPECT_EQ(s.Kind(1, 0), Tile);
     EXPECT_EQ(s.Num(1, 0), 2);
 }
@@ -252,9 +261,9 @@ TEST_F(BoardKeys, TheCursorCrossesTheBannerWithoutDrawingIt) {
     ASSERT_EQ(s.Result, Rating::Perfect);
     CursorTo(7, 3);  // under the banner, above the play area
     surface.calls.clear();
-    BoardKeyPress(play, Up);
-    BoardKeyPress(play, Left);
-    EXPECT_EQ(play.shown.Ring, (Cell{6, 2}));
+    Key(Up);
+    Key(Left);
+    EXPECT_EQ(Shown().Ring, (Cell{6, 2}));
     EXPECT_TRUE(surface.calls.empty()) << "the ring lies over the banner, not in it";
 }
 

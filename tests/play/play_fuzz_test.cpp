@@ -12,6 +12,7 @@
 #include "save/saved_game.h"
 #include "tests/support/deals.h"
 #include "tests/support/recording_surface.h"
+#include "tests/support/shown_play.h"
 #include "tests/support/tile_ledger.h"
 
 namespace tessaly {
@@ -48,10 +49,16 @@ void ExpectInvariants(const BoardState& s) {
 TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
     test::RecordingSurface surface;
     Random random(4242);
-    Play p(surface, random);
-    p.game.Start({0, 0, 0, 0}, random);  // small areas with zeros solve often
-    BoardState& s = p.game.State;
-    test::TileLedger ledger(p.game);
+    Play p(random);
+    test::ShownPicture picture(surface);
+    // Each report shown as the window shows it; whether the operation changed anything.
+    const auto show = [&](const Report& report) {
+        picture.Show(p, report);
+        return report.Board != Change::None;
+    };
+    show(Begin(p, {0, 0, 0, 0}));  // small areas with zeros solve often
+    const BoardState& s = p.Board();
+    test::TileLedger ledger(p);
     using test::TileOperation;
 
     std::mt19937 pick(99);
@@ -81,9 +88,9 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         surface.calls.clear();  // only the board matters here, not what was drawn
         // A new run before the history reaches its cap, where it drops its oldest steps unseen:
         // the ledger follows every step of each run.
-        if (!s.Held && p.game.UndoSteps() + 5 >= kHistorySteps) {
-            Begin(p, {0, 0, 0, 0});
-            ledger = test::TileLedger(p.game);
+        if (!s.Held && p.UndoSteps() + 5 >= kHistorySteps) {
+            show(Begin(p, {0, 0, 0, 0}));
+            ledger = test::TileLedger(p);
         }
         const unsigned code = pick() % 24;
         const bool listDeal = code == 17 && pick() % 10 == 0;
@@ -91,57 +98,57 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         if (listDeal || (code == 16 && s.Result != Rating::None)) kind = TileOperation::Deal;
         if (code == 19) kind = TileOperation::Redo;
         if (code == 20) kind = TileOperation::Undo;
-        const bool kept = ledger.Follow(p.game, kind, [&] {
+        const bool kept = ledger.Follow(p, kind, [&] {
             switch (code) {
                 case 0:
                 case 1:
                 case 2:
                 case 3:
                 case 4:
-                    BoardPress(p, onBoard(), onBoard());
+                    show(BoardPress(p, onBoard(), onBoard()));
                     break;
                 case 5:
-                    BoardPress(p, coordinate(), coordinate());
+                    show(BoardPress(p, coordinate(), coordinate()));
                     break;
                 case 6:
                 case 7:
                 case 8:
                 case 9:
                 case 10:
-                    BoardMove(p, coordinate(), coordinate());
+                    show(BoardMove(p, coordinate(), coordinate()));
                     break;
                 case 11:
                 case 12:
                 case 13:
                 case 14:
                 case 15:
-                    BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
-                                 pick() % 3 ? onBoard() : coordinate());
+                    show(BoardRelease(p, pick() % 3 ? onBoard() : coordinate(),
+                                      pick() % 3 ? onBoard() : coordinate()));
                     break;
                 case 16:
-                    BoardDoubleClick(p);
+                    show(BoardDoubleClick(p));
                     break;
                 case 17:
                     if (listDeal) {
-                        DealWith(p, {p.game.Lists.TileSet, static_cast<int16_t>(pick() % 14),
-                                     static_cast<int16_t>(pick() % 7),
-                                     static_cast<int16_t>(pick() % 7)});
+                        show(DealWith(p, {p.Lists().TileSet, static_cast<int16_t>(pick() % 14),
+                                          static_cast<int16_t>(pick() % 7),
+                                          static_cast<int16_t>(pick() % 7)}));
                     }
                     break;
                 case 18:
-                    ChooseTileSet(p, static_cast<int16_t>(pick() % 5));
+                    show(ChooseTileSet(p, static_cast<int16_t>(pick() % 5)));
                     break;
                 case 19:
-                    Redo(p);
+                    show(Redo(p));
                     break;
                 case 20:
-                    Undo(p);
+                    show(Undo(p));
                     break;
                 case 21:
-                    Hint(p);
+                    show(Hint(p));
                     break;
                 case 22:
-                    SolveBoard(p);
+                    show(SolveBoard(p));
                     break;
                 default:
                     // The way the player solves: put each answer number where it belongs.
@@ -153,10 +160,10 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
                                 const int cy = i / 14;
                                 if (s.Kind(cx, cy) == CellKind::Tile && s.IsOutsideArea(cx, cy) &&
                                     s.Num(cx, cy) == s.Ans(x, y)) {
-                                    BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f);
+                                    show(BoardPress(p, cx * 32 + 16.0f, cy * 32 + 16.0f));
                                 }
                             }
-                            if (s.Held) BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f);
+                            if (s.Held) show(BoardRelease(p, x * 32 + 16.0f, y * 32 + 16.0f));
                             break;
                         }
                     }
@@ -173,7 +180,7 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         if (s.Held || event % 100 == 0) {
             savesWithATileInHand += s.Held.has_value();
             const std::optional<SavedGame> saved =
-                ParseSavedGame(FormatSavedGame(SavedGameOf(s, 0, 0, p.game.Lists), random));
+                ParseSavedGame(FormatSavedGame(SavedGameOf(s, 0, 0, p.Lists()), random));
             ASSERT_TRUE(saved.has_value()) << "event " << event;
             BoardState restored = *BoardOf(*saved);
             CheckBoard(restored);
@@ -181,18 +188,18 @@ TEST(PlayFuzz, ThousandsOfRandomEventsKeepTheBoardSound) {
         }
 
         // Wherever play got to, undo then redo comes back to the very same game.
-        if (!s.Held && p.game.UndoSteps() > 0) {
+        if (!s.Held && p.UndoSteps() > 0) {
             const BoardState board = s;
-            const Settings lists = p.game.Lists;
+            const Settings lists = p.Lists();
             bool undone = false;
             bool redone = false;
-            ASSERT_TRUE(ledger.Follow(p.game, TileOperation::Undo, [&] { undone = Undo(p); }))
+            ASSERT_TRUE(ledger.Follow(p, TileOperation::Undo, [&] { undone = show(Undo(p)); }))
                 << "the tiles after undo, event " << event;
-            ASSERT_TRUE(ledger.Follow(p.game, TileOperation::Redo, [&] { redone = Redo(p); }))
+            ASSERT_TRUE(ledger.Follow(p, TileOperation::Redo, [&] { redone = show(Redo(p)); }))
                 << "the tiles after redo, event " << event;
             ASSERT_TRUE(undone && redone) << "event " << event;
             ASSERT_EQ(s, board) << "event " << event;
-            ASSERT_EQ(p.game.Lists, lists) << "event " << event;
+            ASSERT_EQ(p.Lists(), lists) << "event " << event;
         }
     }
     ASSERT_TRUE(ledger.FollowsTheHistory());

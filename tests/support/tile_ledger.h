@@ -22,15 +22,26 @@ enum class TileOperation : uint8_t {
     Redo,
 };
 
+// The board of a game, or of a play of one.
+template <typename Played>
+const BoardState& BoardOfGame(const Played& game) {
+    if constexpr (requires { game.Board(); }) {
+        return game.Board();
+    } else {
+        return game.State();
+    }
+}
+
 class TileLedger {
   public:
-    // A game just started or restored: nothing in its history yet.
-    explicit TileLedger(const Game& game) : resting_(AtRest(game.State)) {}
+    // A game just started or restored (a Game or a Play): nothing in its history yet.
+    template <typename Played>
+    explicit TileLedger(const Played& game) : resting_(AtRest(BoardOfGame(game))) {}
 
     // Runs the operation on the game; whether the tiles the game holds are as they should be.
-    template <typename Operation>
-    bool Follow(const Game& game, TileOperation kind, Operation&& operation) {
-        const BoardState before = game.State;
+    template <typename Played, typename Operation>
+    bool Follow(const Played& game, TileOperation kind, Operation&& operation) {
+        const BoardState before = BoardOfGame(game);
         const size_t undo = game.UndoSteps();
         const size_t redo = game.RedoSteps();
         operation();
@@ -49,9 +60,10 @@ class TileLedger {
         return TilesHeld(rest);
     }
 
-    bool After(const Game& game, TileOperation kind, const BoardState& before, size_t undo,
+    template <typename Played>
+    bool After(const Played& game, TileOperation kind, const BoardState& before, size_t undo,
                size_t redo) {
-        const BoardState& now = game.State;
+        const BoardState& now = BoardOfGame(game);
         bool kept = true;
         // With a tile in hand, undo and redo only put it back: a move like any other.
         const bool alongTheHistory =

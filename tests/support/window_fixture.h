@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <utility>
 
+#include "window/board_view.h"
 #include "window/main_window.h"
 
 namespace tessaly::test {
@@ -19,6 +20,12 @@ Widget* Find(const QWidget& window, const char* name) {
     auto* widget = window.findChild<Widget*>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
+}
+
+// `board` (its bounds set) and `lists` made the window's game, as a saved game is restored, and
+// shown; the settings row stays as it was.
+inline void ShowGame(MainWindow& window, const BoardState& board, const Settings& lists) {
+    Find<BoardView>(window, "boardView")->Show(Resume(window.CurrentPlay(), board, lists));
 }
 
 // The mouse on a window's board, at points inside the board's border.

@@ -24,6 +24,7 @@
 #include "tests/support/deals.h"
 #include "tests/support/gui_application.h"
 #include "tests/support/pictures.h"
+#include "tests/support/shown_play.h"
 #include "view/board_painting.h"
 #include "view/themes.h"
 
@@ -231,9 +232,12 @@ float Centre(int cell) {
 // drawn over it by the widget's painter it is the board, tile and ring drawn afresh.
 TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
     using enum BoardKey;
-    const auto keys = [](Play& p, std::initializer_list<BoardKey> keys) {
+    // Each report shown on the picture of the play being played, as the window shows it.
+    std::unique_ptr<test::ShownPicture> picture;
+    const auto show = [&](Play& p, const Report& report) { picture->Show(p, report); };
+    const auto keys = [&](Play& p, std::initializer_list<BoardKey> keys) {
         for (const BoardKey key : keys)
-            BoardKeyPress(p, key);
+            show(p, BoardKeyPress(p, key));
     };
     // Each step, then the tile it leaves held (-1 for none) and the rating.
     const struct {
@@ -242,23 +246,26 @@ TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
         int held;
         Rating result;
     } steps[] = {
-        {"the first repaint", [](Play& p) { RepaintBoard(p); }, -1, Rating::None},
-        {"a press lifts tile 1", [](Play& p) { BoardPress(p, 5.4f, 20.6f); }, 1, Rating::None},
-        {"a motion over the clues", [](Play& p) { BoardMove(p, Centre(5) + 3, Centre(6) - 1); }, 1,
+        {"the first repaint", [&](Play& p) { show(p, RepaintBoard(p)); }, -1, Rating::None},
+        {"a press lifts tile 1", [&](Play& p) { show(p, BoardPress(p, 5.4f, 20.6f)); }, 1,
          Rating::None},
-        {"a motion far off", [](Play& p) { BoardMove(p, 447.5f, 2.0f); }, 1, Rating::None},
-        {"a release on a clue: refused", [](Play& p) { BoardRelease(p, Centre(5), Centre(6)); }, 1,
+        {"a motion over the clues",
+         [&](Play& p) { show(p, BoardMove(p, Centre(5) + 3, Centre(6) - 1)); }, 1, Rating::None},
+        {"a motion far off", [&](Play& p) { show(p, BoardMove(p, 447.5f, 2.0f)); }, 1,
          Rating::None},
-        {"a release into a hole", [](Play& p) { BoardRelease(p, Centre(6) + 5, Centre(6) + 21); },
-         -1, Rating::None},
-        {"undo", [](Play& p) { Undo(p); }, -1, Rating::None},
-        {"redo", [](Play& p) { Redo(p); }, -1, Rating::None},
+        {"a release on a clue: refused",
+         [&](Play& p) { show(p, BoardRelease(p, Centre(5), Centre(6))); }, 1, Rating::None},
+        {"a release into a hole",
+         [&](Play& p) { show(p, BoardRelease(p, Centre(6) + 5, Centre(6) + 21)); }, -1,
+         Rating::None},
+        {"undo", [&](Play& p) { show(p, Undo(p)); }, -1, Rating::None},
+        {"redo", [&](Play& p) { show(p, Redo(p)); }, -1, Rating::None},
         {"a press lifts it from the play area",
-         [](Play& p) { BoardPress(p, Centre(6), Centre(6)); }, 1, Rating::None},
-        {"put back", [](Play& p) { PutBackHeldTile(p); }, -1, Rating::None},
+         [&](Play& p) { show(p, BoardPress(p, Centre(6), Centre(6))); }, 1, Rating::None},
+        {"put back", [&](Play& p) { show(p, PutBackHeldTile(p)); }, -1, Rating::None},
         {"the cursor shown on (6, 6)",
          [&](Play& p) {
-             BoardFocus(p, true);
+             show(p, BoardFocus(p, true));
              keys(p, {Up});
          },
          -1, Rating::None},
@@ -271,56 +278,57 @@ TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
          -1, Rating::None},
         {"Space lifts it", [&](Play& p) { keys(p, {Space}); }, 2, Rating::None},
         {"a cursor step holding it", [&](Play& p) { keys(p, {Down}); }, 2, Rating::None},
-        {"the pointer takes it over", [](Play& p) { BoardMove(p, Centre(7) + 3, Centre(6) + 2); },
-         2, Rating::None},
-        {"and drops it into a hole", [](Play& p) { BoardRelease(p, Centre(7) + 3, Centre(6) + 2); },
-         -1, Rating::None},
+        {"the pointer takes it over",
+         [&](Play& p) { show(p, BoardMove(p, Centre(7) + 3, Centre(6) + 2)); }, 2, Rating::None},
+        {"and drops it into a hole",
+         [&](Play& p) { show(p, BoardRelease(p, Centre(7) + 3, Centre(6) + 2)); }, -1,
+         Rating::None},
         {"the last two tiles played: \"Perfect!!\"",
-         [](Play& p) {
+         [&](Play& p) {
              for (const auto& [from, to] : {std::pair{2, 6}, {3, 7}}) {
-                 BoardPress(p, Centre(from), Centre(0));
-                 BoardRelease(p, Centre(to), Centre(7));
+                 show(p, BoardPress(p, Centre(from), Centre(0)));
+                 show(p, BoardRelease(p, Centre(to), Centre(7)));
              }
          },
          -1, Rating::Perfect},
         {"a tile lifted from the solved board",
-         [](Play& p) { BoardPress(p, Centre(6), Centre(6)); }, 1, Rating::None},
-        {"and put back: rated again", [](Play& p) { BoardRelease(p, Centre(6), Centre(6)); }, -1,
-         Rating::Perfect},
-        {"a tile-set choice", [](Play& p) { ChooseTileSet(p, 2); }, -1, Rating::Perfect},
+         [&](Play& p) { show(p, BoardPress(p, Centre(6), Centre(6))); }, 1, Rating::None},
+        {"and put back: rated again",
+         [&](Play& p) { show(p, BoardRelease(p, Centre(6), Centre(6))); }, -1, Rating::Perfect},
+        {"a tile-set choice", [&](Play& p) { show(p, ChooseTileSet(p, 2)); }, -1, Rating::Perfect},
         {"the cursor over the banner, a key first to show it",
          [&](Play& p) {
              keys(p, {Up, ColumnTop, Down, Down, Down, Right, Right, Right, Right, Right});
-             EXPECT_EQ(p.shown.Ring, (Cell{6, 3}));
+             EXPECT_EQ(picture->Shown().Ring, (Cell{6, 3}));
          },
          -1, Rating::Perfect},
-        {"a double click deals", [](Play& p) { BoardDoubleClick(p); }, -1, Rating::None},
+        {"a double click deals", [&](Play& p) { show(p, BoardDoubleClick(p)); }, -1, Rating::None},
         {"a choice in the width list deals",
-         [](Play& p) {
-             DealWith(p, {2, 13, 6, 6});
+         [&](Play& p) {
+             show(p, DealWith(p, {2, 13, 6, 6}));
          },
          -1, Rating::None},
-        {"START deals again", [](Play& p) { Deal(p); }, -1, Rating::None},
+        {"START deals again", [&](Play& p) { show(p, Deal(p)); }, -1, Rating::None},
         {"a tile lifted and carried over the numbers",
-         [](Play& p) {
-             const BoardState& s = p.game.State;
+         [&](Play& p) {
+             const BoardState& s = p.Board();
              for (int i = 0; i < 196 && !s.Held; ++i) {
                  if (s.Kind(i % 14, i / 14) == CellKind::Tile && s.Num(i % 14, i / 14) == 9)
-                     BoardPress(p, Centre(i % 14), Centre(i / 14));
+                     show(p, BoardPress(p, Centre(i % 14), Centre(i / 14)));
              }
-             BoardMove(p, Centre(s.AreaX1 - 1) + 9, Centre(s.AreaY1) + 5);
+             show(p, BoardMove(p, Centre(s.AreaX1 - 1) + 9, Centre(s.AreaY1) + 5));
          },
          9, Rating::None},
-        {"a deal with it held", [](Play& p) { Deal(p); }, 9, Rating::None},
+        {"a deal with it held", [&](Play& p) { show(p, Deal(p)); }, 9, Rating::None},
         {"dropped on the floor, then that and the deal undone",
-         [](Play& p) {
-             const BoardState& s = p.game.State;
+         [&](Play& p) {
+             const BoardState& s = p.Board();
              for (int i = 0; i < 196 && s.Held; ++i) {
                  if (s.Kind(i % 14, i / 14) == CellKind::Floor)
-                     BoardRelease(p, Centre(i % 14), Centre(i / 14));
+                     show(p, BoardRelease(p, Centre(i % 14), Centre(i / 14)));
              }
-             Undo(p);
-             Undo(p);
+             show(p, Undo(p));
+             show(p, Undo(p));
          },
          -1, Rating::None},
     };
@@ -330,15 +338,15 @@ TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
         QtSurface surface(sheets, ratio);
         QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
         Random random(3);
-        Play play(surface, random);
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        play.game.Start(test::kTwoByTwoOneToThree, script);
+        Play play(random);
+        picture = std::make_unique<test::ShownPicture>(surface);
+        show(play, Resume(play, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree));
         for (const auto& step : steps) {
             SCOPED_TRACE(step.what);
             const QImage before = surface.Image().copy();
             step.step(play);
-            EXPECT_EQ(play.game.State.Held.value_or(-1), step.held);
-            EXPECT_EQ(play.game.State.Result, step.result);
+            EXPECT_EQ(play.Board().Held.value_or(-1), step.held);
+            EXPECT_EQ(play.Board().Result, step.result);
             QRegion reported;
             for (const QRect& r : surface.TakeChanges())
                 reported += QRect(r.topLeft() * ratio, r.size() * ratio);
@@ -351,9 +359,9 @@ TEST(KeptTexts, EveryOperationOfPlayLeavesThePixelsOfPaintingAfresh) {
             }
             EXPECT_EQ(unreported, 0) << "pixels changed that the widget would not show";
 
-            PaintBoard(play.game.State, afresh);
+            PaintBoard(play.Board(), afresh);
             EXPECT_EQ(Mismatches(now, afresh.Image()), 0) << "the picture";
-            const Overlay over = OverlayOf(play.shown);
+            const Overlay over = OverlayOf(picture->Shown());
             QImage shown = now.copy();
             {
                 QPainter painter(&shown);

@@ -125,14 +125,16 @@ class Board:
 
 
 # Every event a screen reader would act on, as (type, index of the source in its parent or -1
-# for the board, the source's name), taken when it arrives.
+# for the board, the source's name, whether the source is a cell of a table), taken when it
+# arrives.
 events = []
 
 
 def on_event(event):
     source = event.source
-    index = -1 if source.getRole() == pyatspi.ROLE_TABLE else source.getIndexInParent()
-    events.append((event.type, index, source.name))
+    role = source.getRole()
+    index = -1 if role == pyatspi.ROLE_TABLE else source.getIndexInParent()
+    events.append((event.type, index, source.name, role == pyatspi.ROLE_TABLE_CELL))
 
 
 pyatspi.Registry.registerEventListener(
@@ -247,6 +249,29 @@ wait_for(lambda: any(e[0].endswith("accessible-name") for e in events), "a deal 
 close_with_escape(game)
 check(os.path.exists(SAVED), "the first run saved no game")
 model = Board(SAVED)
+
+# A run between: a choice in the width list deals a puzzle of another width, whose play area
+# begins a column further on. Every cell whose name changes is announced, and exactly those: one
+# that holds what it held (an empty cell of both areas) is renamed by its place alone.
+game, _ = start_game()
+dealt = find_board()
+before = model.names()
+del events[:]
+key("alt+w")
+key("Up")
+wait_for(lambda: any(e[0].endswith("accessible-name") for e in events), "a deal by the width list")
+settle(dealt)
+close_with_escape(game)
+model = Board(SAVED)
+renamed = {i for i, (b, a) in enumerate(zip(before, model.names())) if b != a}
+moved = {i for i in renamed if before[i].split(",")[0] == model.names()[i].split(",")[0]}
+check(moved, "no cell kept what it held and moved in the play area's rows and columns")
+# The list says its new value too; only the board's cells count here.
+announced = [e[1] for e in events if e[0].endswith("accessible-name") and e[3]]
+check(sorted(set(announced)) == sorted(renamed) and len(announced) == len(renamed),
+      f"names announced for {sorted(announced)}, changed for {sorted(renamed)}")
+print(f"a deal of another width renamed {len(renamed)} cells, {len(moved)} by their place alone",
+      flush=True)
 
 # The second run restores it: its tree must show the same board.
 game, window = start_game()

@@ -46,8 +46,7 @@ enum class Repaint { Cells, Tile, Ring };
 class BoardPresenting : public test::StartedWindow {
   protected:
     BoardPresenting() {
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        play.game.Start(test::kTwoByTwoOneToThree, script);
+        test::ShowGame(window, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree);
         tileSets->setCurrentIndex(1);  // a choice paints the deal
         tileSets->setCurrentIndex(0);
         for (int t = 0; t < kTileSets; ++t)
@@ -64,15 +63,17 @@ class BoardPresenting : public test::StartedWindow {
 
     QPoint Inner(int x, int y) const { return board->contentsRect().topLeft() + QPoint(x, y); }
     QRect TileNow() const {
-        if (const auto& tile = play.shown.HeldTile) return QRect(tile->X, tile->Y, 32, 32);
-        return QRect(play.drag.DragX, play.drag.DragY, 32, 32);
+        if (const auto tile = play.Picture().HeldTile) return QRect(tile->X, tile->Y, 32, 32);
+        return QRect(play.Drag().DragX, play.Drag().DragY, 32, 32);
     }
-    QRect RingNow() const { return QRect(play.cursor.At.X * 32, play.cursor.At.Y * 32, 32, 32); }
+    QRect RingNow() const {
+        return QRect(play.Cursor().At().X * 32, play.Cursor().At().Y * 32, 32, 32);
+    }
 
     // The board's picture drawn afresh, without the held tile or the ring.
     QImage BoardAfresh(double ratio) const {
         QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
-        PaintBoard(play.game.State, afresh);
+        PaintBoard(play.Board(), afresh);
         return afresh.Image().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -151,10 +152,10 @@ class BoardPresenting : public test::StartedWindow {
         }
         EXPECT_EQ(border, 0) << "pixels of the sunken border not as a plain frame draws it";
         QtSurface afresh(sheets, ratio, QtSurface::TextCache::Off);
-        PaintBoard(play.game.State, afresh);
-        if (const auto& tile = play.shown.HeldTile)
+        PaintBoard(play.Board(), afresh);
+        if (const auto tile = play.Picture().HeldTile)
             afresh.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
-        if (const auto& ring = play.shown.Ring) DrawCursor(afresh, ring->X, ring->Y);
+        if (const auto ring = play.Picture().Ring) DrawCursor(afresh, ring->X, ring->Y);
         int wrong = 0;
         const QImage expected = afresh.Image().convertToFormat(QImage::Format_RGB32);
         for (int y = 0; y < expected.height(); ++y) {
@@ -232,8 +233,8 @@ TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWho
         SCOPED_TRACE(step.what);
         const QRect tile = TileNow();
         const QRect ring = RingNow();
-        const bool held = play.shown.HeldTile.has_value();
-        const bool ringShown = play.shown.Ring.has_value();
+        const bool held = play.Picture().HeldTile.has_value();
+        const bool ringShown = play.Picture().Ring.has_value();
         const QImage boardBefore = BoardAfresh(board->devicePixelRatioF());
         log.regions.clear();
         step.step();
@@ -247,12 +248,12 @@ TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWho
             const QRect none;
             Check(step.repaint,
                   Places({held ? tile : none, ringShown ? ring : none,
-                          play.shown.HeldTile ? TileNow() : none,
-                          play.shown.Ring ? RingNow() : none}),
+                          play.Picture().HeldTile ? TileNow() : none,
+                          play.Picture().Ring ? RingNow() : none}),
                   boardBefore);
         }
     }
-    EXPECT_EQ(play.game.State.Held, std::nullopt);
+    EXPECT_EQ(play.Board().Held, std::nullopt);
 }
 
 }  // namespace

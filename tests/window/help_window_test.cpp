@@ -30,7 +30,7 @@ class HelpWindowTest : public test::StartedWindow {
 
     // Lifts the first tile outside the play area and carries it to the board's corner.
     void HoldATile() {
-        const BoardState& s = window.CurrentPlay().game.State;
+        const BoardState& s = window.CurrentPlay().Board();
         for (int i = 0; i < 196; ++i) {
             if (s.Kind(i % 14, i / 14) == CellKind::Tile) {
                 Send(QEvent::MouseButtonPress, {i % 14 * 32 + 16.0, i / 14 * 32 + 16.0});
@@ -50,8 +50,8 @@ class HelpWindowTest : public test::StartedWindow {
 // help, and the board, the held tile and its picture are just as they were.
 TEST_F(HelpWindowTest, F1OpensItAndEscapeClosesItLeavingTheBoardAsItWas) {
     HoldATile();
-    const BoardState before = window.CurrentPlay().game.State;
-    const PointerDrag dragBefore = window.CurrentPlay().drag;
+    const BoardState before = window.CurrentPlay().Board();
+    const PointerDrag dragBefore = window.CurrentPlay().Drag();
     ASSERT_TRUE(before.Held.has_value());
     const QImage pixels = BoardPixels();
 
@@ -72,12 +72,12 @@ TEST_F(HelpWindowTest, F1OpensItAndEscapeClosesItLeavingTheBoardAsItWas) {
     QTest::keyClick(help->Text(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
     EXPECT_TRUE(window.isVisible()) << "Escape in the help must not end the game";
-    const BoardState& after = window.CurrentPlay().game.State;
+    const BoardState& after = window.CurrentPlay().Board();
     EXPECT_EQ(after.Held, before.Held);
     EXPECT_EQ(after.Kind, before.Kind);
     EXPECT_EQ(after.Num, before.Num);
-    EXPECT_EQ(window.CurrentPlay().drag.DragX, dragBefore.DragX);
-    EXPECT_EQ(window.CurrentPlay().drag.DragY, dragBefore.DragY);
+    EXPECT_EQ(window.CurrentPlay().Drag().DragX, dragBefore.DragX);
+    EXPECT_EQ(window.CurrentPlay().Drag().DragY, dragBefore.DragY);
     EXPECT_EQ(BoardPixels(), pixels);
 
     // Opened again from the game, it is the same window.

@@ -25,25 +25,24 @@ using enum CellKind;
 // A window on the 2 x 2 deal of rows "1 2" / "2 1" ("1-3"), tiles 1 2 2 1 parked on (0..3, 0).
 class HintWindow : public test::StartedWindow {
   protected:
-    HintWindow() {
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        Play& play = window.CurrentPlay();
-        play.game.Start(test::kTwoByTwoOneToThree, script);
-        RepaintBoard(play);
-    }
+    HintWindow() { test::ShowGame(window, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree); }
 
     Play& CurrentPlay() { return window.CurrentPlay(); }
-    BoardState& State() { return window.CurrentPlay().game.State; }
+    const BoardState& State() { return window.CurrentPlay().Board(); }
     void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}) {
         QTest::keyClick(QApplication::focusWidget(), key, mods);
     }
+    // A key that does not move the cursor ends the walk, which then fails, within as many steps
+    // as the board is wide.
     void CursorTo(int x, int y) {
-        const BoardCursor& c = CurrentPlay().cursor;
-        if (!c.Shown) Key(Qt::Key_Down);
-        while (c.At.X != x)
-            Key(c.At.X < x ? Qt::Key_Right : Qt::Key_Left);
-        while (c.At.Y != y)
-            Key(c.At.Y < y ? Qt::Key_Down : Qt::Key_Up);
+        const BoardCursor& c = CurrentPlay().Cursor();
+        if (!c.Shown()) Key(Qt::Key_Down);
+        for (int steps = 0; c.At().X != x && steps <= kBoardCells; ++steps)
+            Key(c.At().X < x ? Qt::Key_Right : Qt::Key_Left);
+        for (int steps = 0; c.At().Y != y && steps <= kBoardCells; ++steps)
+            Key(c.At().Y < y ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(c.At(), (Cell{static_cast<int16_t>(x), static_cast<int16_t>(y)}))
+            << "the keys did not take the cursor there";
     }
     // The ways a tile can be in hand when a key comes, and none.
     struct Holding {
@@ -69,9 +68,7 @@ class HintWindow : public test::StartedWindow {
     }
     // The 2 x 2 deal afresh on the board with the focus, and then the tile held as `h` holds it.
     void DealAndHold(const Holding& h) {
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
-        RepaintBoard(CurrentPlay());
+        test::ShowGame(window, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree);
         board->setFocus();
         h.hold();
         ASSERT_EQ(State().Held.has_value(), h.held);
@@ -85,8 +82,8 @@ class HintWindow : public test::StartedWindow {
     QImage Painted() {
         QtSurface expected(sheets);
         PaintBoard(State(), expected);
-        const BoardCursor& c = CurrentPlay().cursor;
-        if (c.Visible()) DrawCursor(expected, c.At.X, c.At.Y);
+        const BoardCursor& c = CurrentPlay().Cursor();
+        if (c.Visible()) DrawCursor(expected, c.At().X, c.At().Y);
         return expected.Image().convertToFormat(QImage::Format_RGB32);
     }
 
@@ -122,16 +119,16 @@ TEST_F(HintWindow, CtrlHMovesOneTileAndCtrlZTakesItBack) {
         ASSERT_NO_FATAL_FAILURE(DealAndHold(h));
         BoardState before = State();
         PutBack(before);
-        const size_t steps = CurrentPlay().game.UndoSteps();
+        const size_t steps = CurrentPlay().UndoSteps();
 
         Key(Qt::Key_H, Qt::ControlModifier);
         EXPECT_FALSE(State().Held.has_value());
-        EXPECT_EQ(CurrentPlay().game.UndoSteps(), steps + 1);
+        EXPECT_EQ(CurrentPlay().UndoSteps(), steps + 1);
         EXPECT_EQ(State().Kind(6, 6), Tile);
         EXPECT_EQ(State().Num(6, 6), 1);
         EXPECT_EQ(State().Kind(3, 0), Floor) << "the 1 nearest the cell";
-        EXPECT_EQ(CurrentPlay().cursor.At, (Cell{6, 6}));
-        EXPECT_TRUE(CurrentPlay().cursor.Visible());
+        EXPECT_EQ(CurrentPlay().Cursor().At(), (Cell{6, 6}));
+        EXPECT_TRUE(CurrentPlay().Cursor().Visible());
         EXPECT_EQ(Shown(), Painted()) << "the tile in its cell, the ring on it, no tile in hand";
         mouse.Release(test::BoardMouse::Centre(9, 9));  // a drag's release finds nothing held
 
@@ -152,7 +149,7 @@ TEST_F(HintWindow, CtrlHWorksWithTheFocusOnAList) {
     EXPECT_EQ(Shown(), Painted()) << "no ring while the board has not the focus";
     board->setFocus();
     EXPECT_EQ(Shown(), Painted());
-    EXPECT_EQ(CurrentPlay().shown.Ring, (Cell{6, 6})) << "the ring on the tile with the focus";
+    EXPECT_EQ(CurrentPlay().Picture().Ring, (Cell{6, 6})) << "the ring on the tile with the focus";
 }
 
 TEST_F(HintWindow, SolveAsksFirstThenEnterSolvesTheBoardWithItsBanner) {
@@ -162,7 +159,7 @@ TEST_F(HintWindow, SolveAsksFirstThenEnterSolvesTheBoardWithItsBanner) {
         const BoardState holding = State();
         BoardState before = State();
         PutBack(before);
-        const size_t steps = CurrentPlay().game.UndoSteps();
+        const size_t steps = CurrentPlay().UndoSteps();
 
         const QPointer<QMessageBox> question = AskToSolve();
         ASSERT_NE(question, nullptr);
@@ -170,7 +167,7 @@ TEST_F(HintWindow, SolveAsksFirstThenEnterSolvesTheBoardWithItsBanner) {
         Answer(question, Qt::Key_Return);
         EXPECT_EQ(State().Result, Rating::Perfect);
         EXPECT_FALSE(State().Held.has_value());
-        EXPECT_EQ(CurrentPlay().game.UndoSteps(), steps + 1);
+        EXPECT_EQ(CurrentPlay().UndoSteps(), steps + 1);
 
         const QImage shown = Shown();
         EXPECT_EQ(shown, Painted());
@@ -197,7 +194,7 @@ TEST_F(HintWindow, EscapeOnTheQuestionLeavesTheGameAsItWas) {
     Answer(question, Qt::Key_Escape);
     EXPECT_TRUE(window.isVisible()) << "Escape answered the question, not END";
     EXPECT_EQ(State(), holding) << "the tile still in hand";
-    EXPECT_EQ(CurrentPlay().game.UndoSteps(), 0u);
+    EXPECT_EQ(CurrentPlay().UndoSteps(), 0u);
     Key(Qt::Key_Space);
     EXPECT_EQ(State().Kind(1, 0), Tile) << "and the keys go on where they were";
 }
@@ -221,7 +218,7 @@ TEST_F(HintWindow, OnASolvedBoardNeitherKeyDoesAnything) {
     Key(Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(Question(), nullptr) << "nothing to ask";
     EXPECT_EQ(State(), solved);
-    EXPECT_EQ(CurrentPlay().game.UndoSteps(), 4u);
+    EXPECT_EQ(CurrentPlay().UndoSteps(), 4u);
     EXPECT_EQ(Shown(), shown);
 }
 

@@ -34,13 +34,12 @@ using enum CellKind;
 class KeyboardWindow : public test::StartedWindow {
   protected:
     explicit KeyboardWindow(GameFiles files = {}) : StartedWindow(std::move(files)) {
-        test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-        window.CurrentPlay().game.Start(test::kTwoByTwoOneToThree, script);
+        test::ShowGame(window, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree);
         ChooseTileSet(0);
     }
 
-    BoardState& State() { return window.CurrentPlay().game.State; }
-    const BoardCursor& Cursor() { return window.CurrentPlay().cursor; }
+    const BoardState& State() { return window.CurrentPlay().Board(); }
+    const BoardCursor& Cursor() { return window.CurrentPlay().Cursor(); }
 
     void ChooseTileSet(int set) {
         // There and back, so that the choice repaints even when the set is already chosen.
@@ -51,12 +50,16 @@ class KeyboardWindow : public test::StartedWindow {
         QTest::keyClick(window.focusWidget(), key, mods);
     }
     // Arrow keys from the cursor to (x, y); the first key of a hidden cursor only shows it.
+    // A key that does not move the cursor ends the walk, which then fails, within as many steps
+    // as the board is wide.
     void CursorTo(int x, int y) {
-        if (!Cursor().Shown) Key(Qt::Key_Down);
-        while (Cursor().At.X != x)
-            Key(Cursor().At.X < x ? Qt::Key_Right : Qt::Key_Left);
-        while (Cursor().At.Y != y)
-            Key(Cursor().At.Y < y ? Qt::Key_Down : Qt::Key_Up);
+        if (!Cursor().Shown()) Key(Qt::Key_Down);
+        for (int steps = 0; Cursor().At().X != x && steps <= kBoardCells; ++steps)
+            Key(Cursor().At().X < x ? Qt::Key_Right : Qt::Key_Left);
+        for (int steps = 0; Cursor().At().Y != y && steps <= kBoardCells; ++steps)
+            Key(Cursor().At().Y < y ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(Cursor().At(), (Cell{static_cast<int16_t>(x), static_cast<int16_t>(y)}))
+            << "the keys did not take the cursor there";
     }
     void SpaceAt(int x, int y) {
         CursorTo(x, y);
@@ -163,15 +166,15 @@ TEST_F(KeyboardWindow, TheCursorCarriesTheTileAndGoesWithTheFocus) {
     EXPECT_EQ(State().Held, std::nullopt);
     EXPECT_EQ(State().Kind(9, 12), Tile);
     EXPECT_EQ(State().Num(9, 12), 2);
-    EXPECT_FALSE(Cursor().Shown);
+    EXPECT_FALSE(Cursor().Shown());
     EXPECT_EQ(CellOf(Shown(), 1, 2), sheets[0].copy(10 * 32, 0, 32, 32)) << "no ring, no tile";
 
     // Enter deals as ever, a tile lifted by the keys staying held and carried.
     SpaceAt(0, 0);
     ASSERT_EQ(State().Held, 1);
-    const size_t steps = window.CurrentPlay().game.UndoSteps();
+    const size_t steps = window.CurrentPlay().UndoSteps();
     Key(Qt::Key_Return);
-    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), steps + 1) << "a new deal";
+    EXPECT_EQ(window.CurrentPlay().UndoSteps(), steps + 1) << "a new deal";
     EXPECT_EQ(State().Held, 1);
     EXPECT_EQ(CellOf(Shown(), 0, 0).copy(4, 4, 24, 24), sheets[0].copy(1 * 32 + 4, 4, 24, 24));
     EXPECT_EQ(CellOf(Shown(), 0, 0).pixel(0, 0),
@@ -211,13 +214,13 @@ TEST_F(KeyboardWindow, SpaceHeldDownLiftsOnceAndModifiedKeysLeaveTheCursorAlone)
                 {Qt::Key_PageDown, Qt::AltModifier},  {Qt::Key_Space, Qt::ControlModifier}};
     for (const auto& k : keys) {
         Key(k.key, k.mods);
-        EXPECT_EQ(Cursor().At, (Cell{1, 0}))
+        EXPECT_EQ(Cursor().At(), (Cell{1, 0}))
             << QKeySequence(k.key | k.mods).toString().toStdString();
         EXPECT_EQ(State().Held, std::nullopt)
             << QKeySequence(k.key | k.mods).toString().toStdString();
     }
     Key(Qt::Key_Right);
-    EXPECT_EQ(Cursor().At, (Cell{2, 0})) << "the plain key still moves it";
+    EXPECT_EQ(Cursor().At(), (Cell{2, 0})) << "the plain key still moves it";
 }
 
 // With a folder, so that closing saves the game.

@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextBrowser>
+#include <optional>
+#include <set>
 
 #include "tests/support/deals.h"
 #include "tests/support/window_fixture.h"
@@ -51,6 +53,36 @@ TEST(KeyActions, TheManualPageTheReadmeAndTheHelpNameEveryKey) {
     }
 }
 
+// The board's keys are its lines of the table: each key there is what its line says to the board,
+// with Shift or on the keypad too, and never with Ctrl, Alt or Meta; every key of the board has
+// one, and none of the window's keys is the board's.
+TEST(KeyActions, TheBoardAnswersTheKeysOfItsLinesAndNoOthers) {
+    std::set<BoardKey> answered;
+    for (const KeyAction& line : KeyActions()) {
+        if (line.Place == KeyPlace::Window) {
+            EXPECT_TRUE(line.OnTheBoard.isEmpty()) << line.Does;
+            for (const QKeySequence& keys : line.Shortcuts) {
+                EXPECT_EQ(BoardKeyOf(keys[0].key(), keys[0].keyboardModifiers()), std::nullopt)
+                    << keys.toString().toStdString();
+            }
+            continue;
+        }
+        ASSERT_EQ(line.OnTheBoard.size(), line.Shortcuts.size()) << line.Does;
+        for (qsizetype i = 0; i < line.Shortcuts.size(); ++i) {
+            const int key = line.Shortcuts[i][0].key();
+            const BoardKey does = line.OnTheBoard[i];
+            EXPECT_TRUE(answered.insert(does).second) << "twice: " << static_cast<int>(does);
+            EXPECT_EQ(BoardKeyOf(key, {}), does);
+            EXPECT_EQ(BoardKeyOf(key, Qt::ShiftModifier | Qt::KeypadModifier), does);
+            for (const Qt::KeyboardModifier mod :
+                 {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
+                EXPECT_EQ(BoardKeyOf(key, mod), std::nullopt) << static_cast<int>(does);
+        }
+    }
+    EXPECT_EQ(answered.size(), 9u) << "every key of the board, Left to Space, has its line";
+    EXPECT_EQ(BoardKeyOf(Qt::Key_A, {}), std::nullopt);
+}
+
 class WindowActions : public test::StartedWindow {
   protected:
     QAction* Action(const char* name) { return test::Find<QAction>(window, name); }
@@ -83,7 +115,7 @@ TEST_F(WindowActions, UndoAndRedoAreEnabledOnlyWhenThereIsSomethingToUndoOrRedo)
     };
     expect(false, false, "a fresh game");
 
-    BoardState& s = window.CurrentPlay().game.State;
+    const BoardState& s = window.CurrentPlay().Board();
     QWidget* board = test::Find(window, "boardView");
     const QPoint inset = board->contentsRect().topLeft();
     int tile = 0;

@@ -105,7 +105,7 @@ class MouseFrames : public test::StartedWindow {
 
     QWidget* board = test::Find(window, "boardView");
     QComboBox* tileSets = test::Find<QComboBox>(window, "tileSetList");
-    BoardState& state = window.CurrentPlay().game.State;
+    const BoardState& state = window.CurrentPlay().Board();
     TileSheetImages sheets;
     QImage border;
     QPointF grab;
@@ -115,8 +115,7 @@ class MouseFrames : public test::StartedWindow {
 
 TEST_F(MouseFrames, EveryFrameOfAMouseSessionShowsTheBoardAsDrawnAfresh) {
     // A known 2 x 2 deal, painted by a change of tile set there and back.
-    test::ScriptedRandom script = test::OneTwoTwoOneDraws();
-    NewGame(state, test::kTwoByTwoOneToThree, script);
+    test::ShowGame(window, test::DealOneTwoTwoOne(), window.CurrentPlay().Lists());
     ChooseTileSet(1, "tile set B");
     ChooseTileSet(0, "tile set A");
 

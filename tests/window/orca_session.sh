@@ -4,7 +4,7 @@
 # each text to it, and libao's null driver stands in for the audio device that espeak-ng's module
 # would hang without. Orca's own debug log is $work/orca-debug.log. Anything missing is a failure.
 
-for tool in orca speech-dispatcher gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
+for tool in orca speech-dispatcher setpriv unshare pgrep gsettings dbus-send /usr/libexec/at-spi-bus-launcher \
     /usr/libexec/at-spi2-registryd; do
     command -v "$tool" >/dev/null || { echo "missing: $tool (see scripts/test-packages.txt)"; exit 1; }
 done
@@ -32,6 +32,11 @@ said_since() {
     spoken_since "$1" | grep -qF -- "$2"
 }
 
+# True when a whole line was spoken after line $1.
+said_anything_since() {
+    (($(spoken_lines) > $1))
+}
+
 # Waits up to $3 seconds for the text $2 to be spoken after line $1; says what was spoken when
 # it never was.
 wait_said() {
@@ -44,8 +49,8 @@ wait_said() {
 # The utterances after line $1 of $spoken, one a line, as they were sent: without the marks of
 # press, the blanks around them and the full stop that ends each.
 heard_since() {
-    spoken_since "$1" | grep -v '^@@ ' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' \
-        -e 's/\.$//'
+    spoken_since "$1" | { grep -v '^@@ ' || true; } |
+        sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' -e 's/\.$//'
 }
 
 # The ways lines $1 may be heard, one a line of the output with "|" between utterances: a line
@@ -98,13 +103,16 @@ wait_heard() {
 }
 
 # Starts the AT-SPI bus, speech-dispatcher and Orca with a home of their own in $work, and
-# waits until Orca says it is on. Sets spoken, and orca, speechd and atspi_bus (their pids).
+# waits until Orca says it is on. Sets spoken, and orca, orca_launcher, speechd and atspi_bus
+# (their pids).
 start_orca() {
     spoken=$work/spoken.txt
     export HOME=$work/home XDG_CONFIG_HOME=$work/home/.config XDG_CACHE_HOME=$work/home/.cache \
         XDG_DATA_HOME=$work/home/.local/share
     mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" \
         "$work/speech-log"
+    # What the bus starts (dconf for gsettings, the AT-SPI bus) keeps its settings there too.
+    share_with_the_bus HOME XDG_CONFIG_HOME XDG_CACHE_HOME XDG_DATA_HOME
     : >"$spoken"
     echo default_driver=null >"$HOME/.libao"
     cat >"$work/filespeak.conf" <<CONF
@@ -123,26 +131,62 @@ CONF
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/atspi-bus.log" 2>&1 &
     atspi_bus=$!
     poll 20 atspi_bus_answers || { echo "the AT-SPI bus did not start"; return 1; }
-    speech-dispatcher --spawn --timeout 0 >"$work/speechd.log" 2>&1
-    speechd=$(cat "$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid" 2>/dev/null ||
-        true)
-    poll 20 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
-        { echo "speech-dispatcher did not start"; return 1; }
+    # A child of this script, not a daemon of its own: its pid is known from the start, and it
+    # gets SIGTERM when the script goes, however the script ends. It waits for Orca however long
+    # Orca takes to connect (no timeout without clients), and stop_orca ends it.
+    setpriv --pdeathsig TERM speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
+    speechd=$!
+    poll 20 speechd_listens ||
+        { echo "speech-dispatcher did not start"; cat "$work/speechd.log"; return 1; }
     # As a desktop with its screen reader switched on: the bus tells toolkits that a reader runs.
     gsettings set org.gnome.desktop.a11y.applications screen-reader-enabled true
     gsettings set org.gnome.desktop.interface toolkit-accessibility true
-    # Orca's launcher kills, or with no --replace refuses to start beside, every process of this
-    # user named "orca" (pgrep -x): another suite's reader, or the player's own. A copy of it
-    # under a name of this test's own looks for that name alone, and sets it as its own.
+    # Orca takes every other Orca of this user on the machine for one to replace: --replace
+    # kills them, and without it Orca will not start beside one. In a PID namespace of its own
+    # it sees none, so that a run beside another one (two suites at once) or on a desktop whose
+    # screen reader runs kills no Orca and has its own left alone by the other runs'. Its user is
+    # mapped to itself, as D-Bus wants it. A shell is the namespace's first process, which takes
+    # no signal from outside, and Orca its child.
+    # Where no namespace may be made (a container that forbids them), Orca runs beside the rest.
+    local namespace=(unshare --user --map-current-user --pid --fork --mount-proc --kill-child=TERM)
+    if ! "${namespace[@]}" true 2>/dev/null; then
+        echo "note: no PID namespace may be made here; Orca runs beside the machine's other processes"
+        namespace=()
+    fi
+    # And its launcher, which kills, or with no --replace refuses to start beside, every process
+    # of this user named "orca" (pgrep -x), runs as a copy under a name of this test's own that
+    # looks for that name alone, and sets it as its own: in a namespace or not, it touches no
+    # other reader.
     local name=orca-t$$
     sed -e "s/-x orca'/-x $name'/" -e "s/setProcessName('orca')/setProcessName('$name')/" \
         "$(command -v orca)" >"$work/$name"
     grep -qF -- "-x $name'" "$work/$name" && grep -qF "setProcessName('$name')" "$work/$name" ||
         { echo "Orca's launcher no longer looks for its name as this test expects"; return 1; }
     chmod +x "$work/$name"
-    "$work/$name" --debug-file="$work/orca-debug.log" >"$work/orca.log" 2>&1 &
-    orca=$!
-    wait_said 0 "Screen reader on." 60 || { echo "Orca did not start"; return 1; }
+    "${namespace[@]}" sh -c '"$2" --debug-file="$1" & wait' sh "$work/orca-debug.log" \
+        "$work/$name" >"$work/orca.log" 2>&1 &
+    orca_launcher=$!
+    orca_shell=$((${#namespace[@]} == 0 ? orca_launcher : 0))
+    poll 20 orca_runs || { echo "Orca did not start"; cat "$work/orca.log"; return 1; }
+    # Its first words: a loaded machine may keep them a while.
+    wait_said 0 "Screen reader on." 120 || { echo "Orca did not start"; return 1; }
+}
+
+# Sets orca to the pid of Orca, the child of the shell that start_orca started (in its
+# namespace, the launcher's child); false until there is one.
+orca_runs() {
+    if ((orca_shell == 0)); then
+        orca_shell=$(pgrep -P "$orca_launcher" 2>/dev/null | head -n 1 || true)
+        orca_shell=${orca_shell:-0}
+        ((orca_shell != 0)) || return 1
+    fi
+    orca=$(pgrep -P "$orca_shell" 2>/dev/null | head -n 1 || true)
+    [[ -n $orca ]]
+}
+
+speechd_listens() {
+    is_gone "$speechd" && return 1
+    test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
 }
 
 atspi_bus_answers() {
@@ -165,7 +209,9 @@ end_within() {
 stop_orca() {
     end_within "${orca:-}" 20
     orca=''
-    [[ -n ${speechd:-} ]] && { kill "$speechd" 2>/dev/null || true; }
+    end_within "${orca_launcher:-}" 20
+    orca_launcher=''
+    end_within "${speechd:-}" 20
     speechd=''
     end_within "${atspi_bus:-}" 20
     atspi_bus=''

@@ -10,6 +10,14 @@
 set -euo pipefail
 game=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# Orca takes every Orca of its user on the machine for one to replace (see start_orca). As root,
+# which every suite on a machine may run as, the test is run by nobody: no Orca that root runs
+# is taken for this one's, nor this one's for root's. Runs of the test beside each other are
+# kept apart by the namespace start_orca makes.
+if ((EUID == 0)) && [[ -z ${TESSALY_TEST_AS_NOBODY:-} ]]; then
+    export TESSALY_TEST_AS_NOBODY=yes
+    exec setpriv --reuid=nobody --regid=nogroup --clear-groups bash "$0" "$@"
+fi
 source "$here/x_session.sh"
 source "$here/orca_session.sh"
 for tool in Xvfb xdotool; do
@@ -18,12 +26,20 @@ done
 
 work=$(mktemp -d)
 cleanup() {
+    local status=$?
     end_within "${app:-}" 20
     stop_orca
     if [[ -s ${spoken:-} ]]; then
         echo "--- what Orca spoke"
         cat "$spoken"
-        [[ -n ${TESSALY_SPEECH_LOG:-} ]] && cp "$spoken" "$TESSALY_SPEECH_LOG"
+        if [[ -n ${TESSALY_SPEECH_LOG:-} ]]; then
+            cp "$spoken" "$TESSALY_SPEECH_LOG" || echo "the speech could not be copied there"
+        fi
+    fi
+    # A failure tells what Orca was doing last.
+    if ((status != 0)) && [[ -s $work/orca-debug.log ]]; then
+        echo "--- the end of Orca's log"
+        tail -n 60 "$work/orca-debug.log"
     fi
     end_session
 }
@@ -69,26 +85,37 @@ write_puzzle() {
 }
 write_puzzle
 
-# Starts the game on the saved puzzle and waits until Orca has read its board, whose
-# description ("2 by 2, numbers 1-3") it says last.
+# How long a key's words may take. Orca answers an event with calls of its own, over the AT-SPI
+# bus, that a loaded machine can keep waiting up to D-Bus's 25 s reply timeout before Orca goes
+# on and speaks; no passing run comes near it.
+words_within=60
+
+# Starts the game on the saved puzzle and waits until Orca has read its board. Its first words
+# for the game (the window's title, or the board's name) come once Orca has found the window,
+# which on a loaded machine may take it long; the rest of the board, down to its description
+# ("2 by 2, numbers 1-3"), which it says last, follows them as any key's words follow the key.
 start_heard_game() {
     local from
     from=$(spoken_lines)
     start_game
     xdotool windowfocus --sync "$win"
-    wait_said "$from" "2 by 2, numbers 1-3" 30
+    poll 120 said_anything_since "$from" ||
+        { echo "FAIL: Orca said nothing of the game within 120 s"; return 1; }
+    wait_said "$from" "2 by 2, numbers 1-3" "$words_within"
 }
 
 # Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
 # Orca echoes says its name first, "(space)", unless what follows cut the echo off.
 play() {
-    local line key expected
+    local line key expected began
     while IFS= read -r line; do
         [[ -n $line ]] || continue
         key=${line%% | *}
         expected=${line#* | }
+        began=$SECONDS
         press "$key"
-        wait_heard "$mark" "${expected// | /$'\n'}" 20
+        wait_heard "$mark" "${expected// | /$'\n'}" "$words_within"
+        ((SECONDS - began < 10)) || echo "note: the words of $key took $((SECONDS - began)) s"
     done
 }
 

@@ -22,7 +22,7 @@ int CellsOffTheSheet(MainWindow& window, double ratio) {
     QWidget* board = window.findChild<QWidget*>(QStringLiteral("boardView"));
     const QImage shown = board->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (shown.devicePixelRatio() != ratio) return -1;
-    const BoardState& s = window.CurrentPlay().game.State;
+    const BoardState& s = window.CurrentPlay().Board();
     const QImage sheet = LoadTileSheet(s.Theme, ratio);
     const int side = sheet.height();
     const QPoint inner = board->contentsRect().topLeft() * ratio;

@@ -55,11 +55,10 @@ class WindowTest : public test::StartedWindow {
     // Rows "1 2" and "2 1" of "1-3" in a 2 x 2 area, tiles parked at (0, 0) to (3, 0), put on the
     // board under the lists as they stand (3 x 3, "1-9").
     void DealOneTwoTwoOne() {
-        ScriptedRandom script = test::OneTwoTwoOneDraws();
-        NewGame(State(), test::kTwoByTwoOneToThree, script);
+        test::ShowGame(window, test::DealOneTwoTwoOne(), window.CurrentPlay().Lists());
     }
 
-    BoardState& State() { return window.CurrentPlay().game.State; }
+    const BoardState& State() { return window.CurrentPlay().Board(); }
 
     test::BoardMouse mouse{window};
 };
@@ -104,13 +103,14 @@ TEST_F(WindowTest, TheSwappedTwoByTwoEndsClearedAndParkedTilesGo) {
 }
 
 TEST_F(WindowTest, ATileParkedOutsideIsRemovedByTheSolve) {
-    BoardState& s = State();
+    const BoardState& s = State();
     // One extra tile on a free cell outside: it takes no part and goes when the board is solved.
+    BoardState spared = s;
     int spare = 0;
-    while (s.Kind(spare % 14, spare / 14) != Floor)
+    while (spared.Kind(spare % 14, spare / 14) != Floor)
         ++spare;
-    s.Kind(spare % 14, spare / 14) = Tile;
-    s.Num(spare % 14, spare / 14) = 9;
+    test::Place(spared, spare % 14, spare / 14, 9);
+    test::ShowGame(window, spared, window.CurrentPlay().Lists());
     Solve(spare);
     ASSERT_EQ(s.Result, Rating::Perfect);
     EXPECT_EQ(s.Kind(spare % 14, spare / 14), Floor);
@@ -135,7 +135,7 @@ TEST_F(WindowTest, AHeldTileFollowsThePointerWithNoButtonDown) {
     DealOneTwoTwoOne();
     QWidget* board = Board();
     const QPoint inset = board->contentsRect().topLeft();
-    const PointerDrag& drag = window.CurrentPlay().drag;
+    const PointerDrag& drag = window.CurrentPlay().Drag();
     QTest::mouseMove(board, inset + QPoint(100, 100));
     EXPECT_FALSE(board->hasMouseTracking()) << "nothing held: the motion is nobody's";
     Press(Centre(0, 0));
@@ -281,7 +281,7 @@ TEST_F(WindowTest, CtrlZUndoesAMoveAndADealAndBothRedoKeysRedo) {
     const auto key = [&](Qt::Key k, Qt::KeyboardModifiers mods) {
         QTest::keyClick(window.focusWidget(), k, mods);
     };
-    const Snapshot dealt{State(), window.CurrentPlay().game.Lists};
+    const Snapshot dealt{State(), window.CurrentPlay().Lists()};
     int from = 0;
     while (State().Kind(from % 14, from / 14) != Tile)
         ++from;
@@ -304,7 +304,7 @@ TEST_F(WindowTest, CtrlZUndoesAMoveAndADealAndBothRedoKeysRedo) {
     key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(State(), moved);
     EXPECT_EQ(List("widthList")->currentText(), "3");
-    EXPECT_EQ(window.CurrentPlay().game.Lists.Width, 1);
+    EXPECT_EQ(window.CurrentPlay().Lists().Width, 1);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(State(), second) << "Ctrl+Shift+Z redoes both";
@@ -319,7 +319,7 @@ TEST_F(WindowTest, CtrlZWithATileHeldPutsItBackOnly) {
     ASSERT_EQ(State().Held, 2);
     QTest::keyClick(Board(), Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(State(), before);
-    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
+    EXPECT_EQ(window.CurrentPlay().UndoSteps(), 0u);
 }
 
 // One notch of the wheel over the middle of `widget`, as the platform delivers it: to the window,
@@ -343,7 +343,7 @@ TEST_F(WindowTest, TheWheelChangesAListOnlyWhileItHasTheFocus) {
         EXPECT_EQ(window.focusWidget(), Board()) << name << " took the focus";
     }
     EXPECT_EQ(State(), before) << "no new deal";
-    EXPECT_EQ(window.CurrentPlay().game.UndoSteps(), 0u);
+    EXPECT_EQ(window.CurrentPlay().UndoSteps(), 0u);
 
     List("widthList")->setFocus();
     TurnWheel(List("widthList"), 1);
@@ -405,7 +405,7 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     Find<QComboBox>(*first, "numbersList")->setCurrentIndex(4);
     Find<QComboBox>(*first, "widthList")->setCurrentIndex(3);
     first->move(120, 90);
-    BoardState& s = first->CurrentPlay().game.State;
+    const BoardState& s = first->CurrentPlay().Board();
     // Put one tile into the play area and park another elsewhere.
     for (int i = 0, moved = 0; i < 196 && moved < 2; ++i) {
         const int x = i % 14;
@@ -423,7 +423,7 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
     ASSERT_TRUE(std::filesystem::exists(folder / "Tessaly.dat"));
 
     auto second = Run();
-    const BoardState& r = second->CurrentPlay().game.State;
+    const BoardState& r = second->CurrentPlay().Board();
     EXPECT_EQ(r.Kind, left.Kind);
     EXPECT_EQ(r.Num, left.Num);
     EXPECT_EQ(r.Ans, left.Ans);
@@ -444,7 +444,7 @@ TEST_F(SavedGameTest, AGameComesBackAsItWasLeft) {
 
 TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     auto first = Run();
-    BoardState& s = first->CurrentPlay().game.State;
+    const BoardState& s = first->CurrentPlay().Board();
     test::BoardMouse(*first).Solve(s);
     ASSERT_EQ(s.Result, Rating::Perfect);
     const BoardState solved = s;
@@ -457,9 +457,9 @@ TEST_F(SavedGameTest, ASolvedBoardIsRatedAgainAndAHeldTileIsPutBackFirst) {
     first->close();
 
     auto second = Run();
-    EXPECT_EQ(second->CurrentPlay().game.State.Result, Rating::Perfect);
-    EXPECT_EQ(second->CurrentPlay().game.State.Kind, solved.Kind);
-    EXPECT_EQ(second->CurrentPlay().game.State.Num, solved.Num);
+    EXPECT_EQ(second->CurrentPlay().Board().Result, Rating::Perfect);
+    EXPECT_EQ(second->CurrentPlay().Board().Kind, solved.Kind);
+    EXPECT_EQ(second->CurrentPlay().Board().Num, solved.Num);
 }
 
 // Empty, no saved game, or cut short: each is kept aside under the next free name, a fresh game
@@ -476,8 +476,8 @@ TEST_F(SavedGameTest, AnUnreadableFileIsKeptAndAFreshGameIsSavedBesideIt) {
         WriteFile(folder / "Tessaly.dat", c.contents);
         auto window = Run();
         EXPECT_EQ(Find<QComboBox>(*window, "numbersList")->currentText(), "1-9");
-        EXPECT_EQ(window->CurrentPlay().game.State.AreaX1, 5);
-        EXPECT_EQ(window->CurrentPlay().game.State.Kind(6, 6), Hole);
+        EXPECT_EQ(window->CurrentPlay().Board().AreaX1, 5);
+        EXPECT_EQ(window->CurrentPlay().Board().Kind(6, 6), Hole);
         EXPECT_EQ(ReadFile(folder / c.keptAs, 100), c.contents);
         window->close();
         EXPECT_EQ(ReadFile(folder / c.keptAs, 100), c.contents);
@@ -489,7 +489,7 @@ TEST_F(SavedGameTest, AnUnreadableFileIsKeptAndAFreshGameIsSavedBesideIt) {
 
 TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
     auto window = Run();
-    BoardState& s = window->CurrentPlay().game.State;
+    const BoardState& s = window->CurrentPlay().Board();
     int from = 0;
     while (s.Kind(from % 14, from / 14) != Tile)
         ++from;
@@ -524,7 +524,7 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
 TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
     auto window = Run();
     const SavedGame playing =
-        SavedGameOf(window->CurrentPlay().game.State, 0, 0, window->CurrentPlay().game.Lists);
+        SavedGameOf(window->CurrentPlay().Board(), 0, 0, window->CurrentPlay().Lists());
     ASSERT_FALSE(std::filesystem::exists(folder / "Tessaly.dat"));
     // The child process saves and aborts; the folder is what it leaves behind.
     GTEST_FLAG_SET(death_test_style, "fast");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QPointer>
+
+#include "platform/qt/qt_surface.h"
+#include "play/play.h"
+#include "play/report.h"
+#include "view/draw_state.h"
+#include "window/board_accessibility.h"
+
+class QAction;
+class QWidget;
+
+namespace tessaly {
+
+// Takes what each operation of play did, its report, to everyone who shows it: the redraw rule
+// draws on the board's picture just what differs from what the picture shows; the board widget
+// repaints just those rectangles and where the held tile and the cursor's ring moved over it, and
+// follows the pointer only while a tile is held; the accessible board and the narration hear what
+// changed; undo and redo are enabled as the history now stands.
+class Presenter {
+  public:
+    Presenter(const Play& play, QtSurface& surface, QWidget& board,
+              BoardAccessibility& accessibility);
+
+    void Show(const Report& report);
+    // The picture and the widget alone; the accessible board is told later, with Announce.
+    void Draw(const Report& report);
+    void Announce(const Report& report);
+
+    // What the widget draws over the picture: the held tile and the ring, as last shown.
+    const Overlay& Over() const { return over_; }
+    // The actions enabled while there is something to undo or redo, or a tile in hand, which
+    // either puts back.
+    void FollowHistoryWith(QAction* undo, QAction* redo);
+
+  private:
+    void ShowHistory();
+
+    const Play& play_;
+    QtSurface& surface_;
+    QWidget& board_;
+    BoardAccessibility& accessibility_;
+    DrawState picture_;  // what the board's picture shows
+    Overlay over_;
+    QPointer<QAction> undo_;
+    QPointer<QAction> redo_;
+};
+
+}  // namespace tessaly
