@@ -2,15 +2,14 @@
 #include <QFile>
 
 #include "app/command_line.h"
+#include "app/game_keeper.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
-#include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/program_folder.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/translation.h"
-#include "save/save_file.h"
-#include "window/main_window.h"
+#include "save/save_paths.h"
 
 int main(int argc, char* argv[]) {
     // As the system names it, byte for byte: a name that is no valid UTF-8 still finds the
@@ -39,12 +38,11 @@ int main(int argc, char* argv[]) {
     // it was, whether it answered or not.
     tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
     if (instance.AnotherCopyPlays()) return 0;
-    tessaly::MainWindow window({programFolder, paths});
+    tessaly::MainWindow window;
     instance.RaiseOnRequest(&window);
-    window.CheckLockWith([&instance] { return instance.KeepLock(); });
-    const tessaly::SessionEnd sessionEnd(window);
-    window.Load();
-    if (const std::optional<QPoint> place = window.RestoredPlace())
-        tessaly::PlaceFrameAt(window, *place);
+    tessaly::GameKeeper keeper(window, {programFolder, paths});
+    keeper.CheckLockWith([&instance] { return instance.KeepLock(); });
+    const tessaly::SessionEnd sessionEnd(keeper, window);
+    keeper.Start();
     return QApplication::exec();
 }

@@ -11,7 +11,7 @@ class QSocketNotifier;
 
 namespace tessaly {
 
-class MainWindow;
+class GameKeeper;
 
 // The program's application object. A request to quit it (the desktop session's Die, or the
 // program's own) runs beforeQuit first, while every window is still there.
@@ -31,11 +31,11 @@ class GameApplication final : public QApplication {
 // tried once more); the window destroyed by another client (saved, then the program quits); and
 // the process exiting under the game, as the toolkit does when the display connection is lost
 // (the last state the game knew is saved). Every one of them that the process lives to see
-// removes the socket later copies ask on. One per process, made before the window loads and kept
-// until after the event loop ends.
+// removes the socket later copies ask on. Each of them ends the game through its keeper. One per
+// process, made before the window loads and kept until after the event loop ends.
 class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit SessionEnd(MainWindow& window);
+    SessionEnd(GameKeeper& keeper, QWidget& window);
     ~SessionEnd() override;
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
@@ -45,7 +45,8 @@ class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
   private:
     void EndBySignal();
 
-    MainWindow& window_;
+    GameKeeper& keeper_;
+    QWidget& window_;
     EndingSignals endingSignals_;
     QSocketNotifier* signals_ = nullptr;
 };

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string_view>
 
-#include "save/save_file.h"
+#include "save/save_paths.h"
 
 namespace tessaly {
 
