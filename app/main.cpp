@@ -7,6 +7,7 @@
 #include "app/single_instance.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/program_folder.h"
+#include "platform/posix/watch_thread.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/translation.h"
 #include "save/save_paths.h"
@@ -36,13 +37,15 @@ int main(int argc, char* argv[]) {
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
     // One copy per save file: a later one asks the first to show itself and leaves everything as
     // it was, whether it answered or not.
-    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
+    // The raise socket and the ending signals are heard on a thread of their own.
+    tessaly::WatchThread watch;
+    tessaly::SingleInstance instance(tessaly::LockFileFor(paths), watch);
     if (instance.AnotherCopyPlays()) return 0;
     tessaly::MainWindow window;
     instance.RaiseOnRequest(&window);
     tessaly::GameKeeper keeper(window, {programFolder, paths});
     keeper.CheckLockWith([&instance] { return instance.KeepLock(); });
-    const tessaly::SessionEnd sessionEnd(keeper, window);
+    const tessaly::SessionEnd sessionEnd(keeper, window, watch);
     keeper.Start();
     return QApplication::exec();
 }

@@ -15,11 +15,14 @@ namespace tessaly {
 namespace {
 
 GameKeeper* watchedKeeper = nullptr;
+WatchThread* watchThread = nullptr;
 QtMessageHandler previousMessageHandler = nullptr;
 
 // Runs inside exit(), which the toolkit calls when the display connection breaks, and before a
 // fatal message aborts: no destructor runs after it.
 extern "C" void SaveAtExit() {
+    // Nothing more is handed to a program that is going.
+    if (watchThread) watchThread->Stop();
     if (watchedKeeper) watchedKeeper->SaveBeforeExit();
     RemoveListenerFilesNow();
 }
@@ -41,10 +44,21 @@ bool GameApplication::event(QEvent* event) {
     return QApplication::event(event);
 }
 
-SessionEnd::SessionEnd(GameKeeper& keeper, QWidget& window) : keeper_(keeper), window_(window) {
-    if (endingSignals_.ReadEnd() >= 0) {
+SessionEnd::SessionEnd(GameKeeper& keeper, QWidget& window, WatchThread& watch)
+    : keeper_(keeper), window_(window), watch_(watch) {
+    if (endingSignals_.ReadEnd() >= 0 && watch_.Running()) {
+        // On the watch's thread: the game ends on this one, in its turn.
+        watch_.Watch(endingSignals_.ReadEnd(), [this] {
+            if (const std::optional<int> signal = endingSignals_.Take()) {
+                QMetaObject::invokeMethod(
+                    this, [this, number = *signal] { EndBySignal(number); }, Qt::QueuedConnection);
+            }
+        });
+    } else if (endingSignals_.ReadEnd() >= 0) {
         signals_ = new QSocketNotifier(endingSignals_.ReadEnd(), QSocketNotifier::Read, this);
-        connect(signals_, &QSocketNotifier::activated, this, &SessionEnd::EndBySignal);
+        connect(signals_, &QSocketNotifier::activated, this, [this] {
+            if (const std::optional<int> signal = endingSignals_.Take()) EndBySignal(*signal);
+        });
     }
 
     // The session manager may still cancel the logout: save, and go on playing. A save that
@@ -63,6 +77,7 @@ SessionEnd::SessionEnd(GameKeeper& keeper, QWidget& window) : keeper_(keeper), w
     QCoreApplication::instance()->installNativeEventFilter(this);
 
     watchedKeeper = &keeper;
+    watchThread = &watch;
     static const bool registered = std::atexit(SaveAtExit) == 0;
     (void)registered;
     previousMessageHandler = qInstallMessageHandler(SaveOnFatalMessage);
@@ -74,17 +89,17 @@ SessionEnd::~SessionEnd() {
     }
     qInstallMessageHandler(previousMessageHandler);
     watchedKeeper = nullptr;
-    // The notifier goes before the pipe it watches, which closes with the caught signals.
+    watchThread = nullptr;
+    // The watch and the notifier let go of the pipe before it closes with the caught signals.
+    watch_.StopWatching(endingSignals_.ReadEnd());
     delete signals_;
 }
 
-void SessionEnd::EndBySignal() {
-    const std::optional<int> signal = endingSignals_.Take();
-    if (!signal) return;
+void SessionEnd::EndBySignal(int signal) {
     keeper_.End(SaveFailureReport::ToStderr);
     // Raised again, the signal ends the process before any destructor could remove it.
     RemoveListenerFilesNow();
-    EndProcessBy(*signal);
+    EndProcessBy(signal);
 }
 
 bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {

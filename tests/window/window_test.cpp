@@ -548,7 +548,8 @@ TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_DEATH(
         {
-            SessionEnd end(window.Keeper(), *window);
+            WatchThread watch;
+            SessionEnd end(window.Keeper(), *window, watch);
             qFatal("the display is gone");
         },
         "the display is gone");
