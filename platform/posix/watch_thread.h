@@ -28,10 +28,10 @@ class WatchThread {
     // How the socket's clients are served.
     struct Serving {
         LocalListener* Listener = nullptr;  // listening, and kept until StopServing
-        std::string Request;      // the one request a client may make, its newline included
-        int MaxClients = 0;       // served at once; the rest wait in the kernel's queue
-        int ClientWaitMs = 0;     // a client without its whole request by then is dropped
-        int AcceptPauseMs = 0;    // after an accept that failed for want of descriptors
+        std::string Request;    // the one request a client may make, its newline included
+        int MaxClients = 0;     // served at once; the rest wait in the kernel's queue
+        int ClientWaitMs = 0;   // a client without its whole request by then is dropped
+        int AcceptPauseMs = 0;  // after an accept that failed for want of descriptors
         // A client's whole request came: answer it with Answer(client, ...). Until then it
         // keeps its place, with no time limit.
         std::function<void(uint64_t client)> Requested;
