@@ -153,8 +153,8 @@ case_SaveYourself_while_playing() {
     tell_manager die
 }
 # The session asks for the game while the player holds a tile (the moved one, lifted again and
-# carried 40 pixels down): the file has it in its cell, and the tile stays in hand, under the
-# pointer, until the player drops it.
+# carried 40 pixels down): the file has it in its cell, and the tile stays in hand, following
+# the pointer, until the player drops it.
 case_SaveYourself_with_a_tile_held() {
     play_and_break playing || return 0
     mv "$saved" "$work/before.dat"
@@ -166,7 +166,9 @@ case_SaveYourself_with_a_tile_held() {
     manager_heard "save-yourself-done success=1" ||
         fail "the saved game was not answered as saved: $(tail -n 1 "$work/manager.out")"
     holds_the_move "$saved" || fail "the held tile is not in its cell in the file the session asked for"
-    board_shows_tile "$win" $((32 * hx)) $((32 * hy + 40)) "$moved" ||
+    # Still in hand: it follows the pointer on.
+    xdotool mousemove --window "$win" "$x" $((y + 60))
+    board_shows_tile "$win" $((32 * hx)) $((32 * hy + 60)) "$moved" ||
         fail "the tile left the player's hand"
     xdotool mousemove --window "$win" "$x" "$y" mouseup 1
     board_shows_tile "$win" $((32 * hx)) $((32 * hy)) "$moved" || fail "the held tile was not dropped"
