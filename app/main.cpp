@@ -35,10 +35,10 @@ int main(int argc, char* argv[]) {
         programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
-    // One copy per save file: a later one asks the first to show itself and leaves everything as
-    // it was, whether it answered or not.
     // The raise socket and the ending signals are heard on a thread of their own.
     tessaly::WatchThread watch;
+    // One copy per save file: a later one asks the first to show itself and leaves everything as
+    // it was, whether it answered or not.
     tessaly::SingleInstance instance(tessaly::LockFileFor(paths), watch);
     if (instance.AnotherCopyPlays()) return 0;
     tessaly::MainWindow window;

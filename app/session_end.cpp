@@ -84,15 +84,16 @@ SessionEnd::SessionEnd(GameKeeper& keeper, QWidget& window, WatchThread& watch)
 }
 
 SessionEnd::~SessionEnd() {
+    // Nothing is handed to this object any more, and the watch and the notifier let go of the
+    // pipe before it closes with the caught signals.
+    watch_.StopWatching(endingSignals_.ReadEnd());
+    delete signals_;
     if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) {
         application->beforeQuit = nullptr;
     }
     qInstallMessageHandler(previousMessageHandler);
     watchedKeeper = nullptr;
     watchThread = nullptr;
-    // The watch and the notifier let go of the pipe before it closes with the caught signals.
-    watch_.StopWatching(endingSignals_.ReadEnd());
-    delete signals_;
 }
 
 void SessionEnd::EndBySignal(int signal) {
