@@ -4,15 +4,15 @@
 #include <cstdlib>
 
 #include "app/command_line.h"
+#include "app/game_keeper.h"
 #include "app/session_end.h"
 #include "app/single_instance.h"
-#include "app/window_place.h"
 #include "platform/posix/ending_signals.h"
 #include "platform/posix/program_folder.h"
+#include "platform/posix/watch_thread.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/translation.h"
-#include "save/save_file.h"
-#include "window/main_window.h"
+#include "save/save_paths.h"
 
 namespace {
 
@@ -23,17 +23,18 @@ int Play(std::filesystem::path programFolder) {
         programFolder = QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
     const tessaly::SavePaths paths =
         tessaly::ChooseSavePaths(programFolder, tessaly::SaveEnvironmentOfProcess());
+    // The raise socket and the ending signals are heard on a thread of their own.
+    tessaly::WatchThread watch;
     // One copy per save file: a later one asks the first to show itself and leaves everything as
     // it was, whether it answered or not.
-    tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
+    tessaly::SingleInstance instance(tessaly::LockFileFor(paths), watch);
     if (instance.AnotherCopyPlays()) return 0;
-    tessaly::MainWindow window({programFolder, paths});
+    tessaly::MainWindow window;
     instance.RaiseOnRequest(&window);
-    window.CheckLockWith([&instance] { return instance.KeepLock(); });
-    const tessaly::SessionEnd sessionEnd(window);
-    window.Load();
-    if (const std::optional<QPoint> place = window.RestoredPlace())
-        tessaly::PlaceFrameAt(window, *place);
+    tessaly::GameKeeper keeper(window, {programFolder, paths});
+    keeper.CheckLockWith([&instance] { return instance.KeepLock(); });
+    const tessaly::SessionEnd sessionEnd(keeper, window, watch);
+    keeper.Start();
     return QApplication::exec();
 }
 

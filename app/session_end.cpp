@@ -7,20 +7,23 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/game_keeper.h"
 #include "platform/posix/local_socket.h"
 #include "platform/xcb/window_events.h"
-#include "window/main_window.h"
 
 namespace tessaly {
 namespace {
 
-MainWindow* watchedWindow = nullptr;
+GameKeeper* watchedKeeper = nullptr;
+WatchThread* watchThread = nullptr;
 QtMessageHandler previousMessageHandler = nullptr;
 
 // Runs inside exit(), which the toolkit calls when the display connection breaks, and before a
 // fatal message aborts: no destructor runs after it.
 extern "C" void SaveAtExit() {
-    if (watchedWindow) watchedWindow->SaveBeforeExit();
+    // Nothing more is handed to a program that is going.
+    if (watchThread) watchThread->Stop();
+    if (watchedKeeper) watchedKeeper->SaveBeforeExit();
     RemoveListenerFilesNow();
 }
 
@@ -41,50 +44,63 @@ bool GameApplication::event(QEvent* event) {
     return QApplication::event(event);
 }
 
-SessionEnd::SessionEnd(MainWindow& window) : window_(window) {
-    if (endingSignals_.ReadEnd() >= 0) {
+SessionEnd::SessionEnd(GameKeeper& keeper, QWidget& window, WatchThread& watch)
+    : keeper_(keeper), window_(window), watch_(watch) {
+    if (endingSignals_.ReadEnd() >= 0 && watch_.Running()) {
+        // On the watch's thread: the game ends on this one, in its turn.
+        watch_.Watch(endingSignals_.ReadEnd(), [this] {
+            if (const std::optional<int> signal = endingSignals_.Take()) {
+                QMetaObject::invokeMethod(
+                    this, [this, number = *signal] { EndBySignal(number); }, Qt::QueuedConnection);
+            }
+        });
+    } else if (endingSignals_.ReadEnd() >= 0) {
         signals_ = new QSocketNotifier(endingSignals_.ReadEnd(), QSocketNotifier::Read, this);
-        connect(signals_, &QSocketNotifier::activated, this, &SessionEnd::EndBySignal);
+        connect(signals_, &QSocketNotifier::activated, this, [this] {
+            if (const std::optional<int> signal = endingSignals_.Take()) EndBySignal(*signal);
+        });
     }
 
     // The session manager may still cancel the logout: save, and go on playing. A save that
     // failed is answered as one: the session's end is then cancelled, where the session lets the
     // game say so.
     connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
-        if (!window_.SaveCopy()) manager.cancel();
+        if (!keeper_.SaveCopy()) manager.cancel();
     });
     // The session manager's Die, or a quit of the program's own: the game ends as at any
     // session's end, before the windows are closed. A save the player is being asked about is
     // tried once more; then the window lets itself be closed.
     if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) {
-        application->beforeQuit = [this] { window_.Quitting(); };
+        application->beforeQuit = [this] { keeper_.Quitting(); };
     }
 
     QCoreApplication::instance()->installNativeEventFilter(this);
 
-    watchedWindow = &window;
+    watchedKeeper = &keeper;
+    watchThread = &watch;
     static const bool registered = std::atexit(SaveAtExit) == 0;
     (void)registered;
     previousMessageHandler = qInstallMessageHandler(SaveOnFatalMessage);
 }
 
 SessionEnd::~SessionEnd() {
+    // Nothing is handed to this object any more, and the watch and the notifier let go of the
+    // pipe before it closes with the caught signals.
+    watch_.StopWatching(endingSignals_.ReadEnd());
+    delete signals_;
     if (auto* application = dynamic_cast<GameApplication*>(QCoreApplication::instance())) {
         application->beforeQuit = nullptr;
     }
     qInstallMessageHandler(previousMessageHandler);
-    watchedWindow = nullptr;
-    // The notifier goes before the pipe it watches, which closes with the caught signals.
-    delete signals_;
+    watchedKeeper = nullptr;
+    watchThread = nullptr;
 }
 
-void SessionEnd::EndBySignal() {
-    const std::optional<int> signal = endingSignals_.Take();
-    if (!signal) return;
-    window_.Unload(SaveFailureReport::ToStderr);
+void SessionEnd::EndBySignal(int signal) {
+    keeper_.End(SaveFailureReport::ToStderr);
     // Raised again, the signal ends the process before any destructor could remove it.
     RemoveListenerFilesNow();
-    EndProcessBy(*signal);
+    EndProcessBy(signal);
 }
 
 bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
@@ -94,7 +110,7 @@ bool SessionEnd::nativeEventFilter(const QByteArray& eventType, void* message, q
     QMetaObject::invokeMethod(
         this,
         [this] {
-            window_.Unload(SaveFailureReport::ToStderr);
+            keeper_.End(SaveFailureReport::ToStderr);
             QCoreApplication::quit();
         },
         Qt::QueuedConnection);

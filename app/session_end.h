@@ -6,12 +6,13 @@
 #include <functional>
 
 #include "platform/posix/ending_signals.h"
+#include "platform/posix/watch_thread.h"
 
 class QSocketNotifier;
 
 namespace tessaly {
 
-class MainWindow;
+class GameKeeper;
 
 // The program's application object. A request to quit it (the desktop session's Die, or the
 // program's own) runs beforeQuit first, while every window is still there.
@@ -31,11 +32,13 @@ class GameApplication final : public QApplication {
 // tried once more); the window destroyed by another client (saved, then the program quits); and
 // the process exiting under the game, as the toolkit does when the display connection is lost
 // (the last state the game knew is saved). Every one of them that the process lives to see
-// removes the socket later copies ask on. One per process, made before the window loads and kept
-// until after the event loop ends.
+// removes the socket later copies ask on. Each of them ends the game through its keeper. The
+// signals are heard on `watch`'s thread, which wakes this one only when one came (on a system
+// that gives no thread, through a notifier of this thread's). One per process, made before the
+// window loads and kept until after the event loop ends.
 class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
   public:
-    explicit SessionEnd(MainWindow& window);
+    SessionEnd(GameKeeper& keeper, QWidget& window, WatchThread& watch);
     ~SessionEnd() override;
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
@@ -43,9 +46,11 @@ class SessionEnd final : public QObject, public QAbstractNativeEventFilter {
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
 
   private:
-    void EndBySignal();
+    void EndBySignal(int signal);
 
-    MainWindow& window_;
+    GameKeeper& keeper_;
+    QWidget& window_;
+    WatchThread& watch_;
     EndingSignals endingSignals_;
     QSocketNotifier* signals_ = nullptr;
 };

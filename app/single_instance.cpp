@@ -2,16 +2,14 @@
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
-#include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 #include <QWidget>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string_view>
 
-#include "save/save_file.h"
+#include "save/save_paths.h"
 
 namespace tessaly {
 
@@ -21,10 +19,10 @@ namespace {
 constexpr int kAnswerWaitMs = 1500;
 constexpr std::string_view kRaiseRequest = "raise\n";
 constexpr std::string_view kRaisedAnswer = "raised\n";
-// Copies that ask say so at once: the holder serves a few at a time, drops each after this long
-// without its request or at anything else, and leaves the rest queued in the kernel.
+// Copies that ask say so at once: the holder serves a few at a time, drops each after
+// kClientWaitMs without its request or at anything else, and leaves the rest queued in the
+// kernel.
 constexpr int kMaxClients = 4;
-constexpr int kClientWaitMs = 1000;
 // After an accept that failed for want of descriptors or memory, before the next one.
 constexpr int kAcceptPauseMs = 250;
 
@@ -50,8 +48,9 @@ const std::filesystem::path& WithFolder(const std::filesystem::path& lockFile) {
 
 }  // namespace
 
-SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* parent)
-    : QObject(parent), lock_(WithFolder(lockFile)), lockFile_(lockFile) {
+SingleInstance::SingleInstance(const std::filesystem::path& lockFile, WatchThread& watch,
+                               int clientWaitMs)
+    : watch_(watch), lock_(WithFolder(lockFile)), lockFile_(lockFile) {
     if (lockFile.empty()) return;  // nowhere to save, so nothing to guard
     if (!lock_.IsOpen()) {
         std::fprintf(stderr, "tessaly: %s: %s; playing without the guard against a second copy\n",
@@ -67,7 +66,7 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* p
         if (lock_.TryTake()) {
             if (askedFirst) {
                 holding_ = true;
-                Listen();
+                Listen(clientWaitMs);
                 return;
             }
             // Free, yet a copy may be playing whose lock file was removed or replaced: let go,
@@ -103,75 +102,34 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, QObject* p
                  lockFile.parent_path().c_str());
 }
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance() {
+    // The listener goes with this object: the watch lets go of it first.
+    if (listener_) watch_.StopServing();
+}
 
-void SingleInstance::Listen() {
+void SingleInstance::Listen(int clientWaitMs) {
     listener_ = std::make_unique<LocalListener>(socketPath_);
     if (listener_->Fd() < 0) return;
-    listening_ = new QSocketNotifier(listener_->Fd(), QSocketNotifier::Read, this);
-    connect(listening_, &QSocketNotifier::activated, this, &SingleInstance::Accept);
+    watch_.Serve({.Listener = listener_.get(),
+                  .Request = std::string(kRaiseRequest),
+                  .MaxClients = kMaxClients,
+                  .ClientWaitMs = clientWaitMs,
+                  .AcceptPauseMs = kAcceptPauseMs,
+                  // On the watch's thread: the answer is this thread's, in its turn.
+                  .Requested = [this](uint64_t client) {
+                      QMetaObject::invokeMethod(
+                          this, [this, client] { Requested(client); }, Qt::QueuedConnection);
+                  }});
 }
 
-void SingleInstance::Accept() {
-    while (clients_ < kMaxClients) {
-        int error = 0;
-        const int client = listener_->Accept(error);
-        if (client >= 0) {
-            Serve(client);
-            continue;
-        }
-        if (error != 0) {
-            // The connection stays queued and the socket readable: wait instead of spinning.
-            listening_->setEnabled(false);
-            QTimer::singleShot(kAcceptPauseMs, this, [this] {
-                if (clients_ < kMaxClients) listening_->setEnabled(true);
-            });
-        }
-        return;
-    }
-    // Full: the kernel queues the others until one of these goes.
-    listening_->setEnabled(false);
-}
-
-void SingleInstance::Serve(int client) {
-    ++clients_;
-    // Owns the connection; goes when the request is answered, malformed or late.
-    auto* served = new QObject(this);
-    auto connection = std::make_shared<LocalConnection>(client);
-    auto* notifier = new QSocketNotifier(client, QSocketNotifier::Read, served);
-    auto request = std::make_shared<std::string>();
-    const auto drop = [this, served, notifier] {
-        if (!notifier->isEnabled()) return;
-        notifier->setEnabled(false);
-        served->deleteLater();
-        Dropped();
-    };
-    connect(notifier, &QSocketNotifier::activated, served, [this, connection, request, drop] {
-        const LocalConnection::Read read = connection->ReadSome(*request);
-        if (read == LocalConnection::Read::Later) return;
-        const bool complete = *request == kRaiseRequest;
-        // Still a beginning of the request: wait for the rest.
-        if (read == LocalConnection::Read::Data && !complete &&
-            kRaiseRequest.starts_with(*request)) {
-            return;
-        }
-        // Only the holder of the lock comes to the front: one whose lock another copy took
-        // leaves the asking copy to find that one.
-        if (complete && KeepLock()) {
-            Raise();
-            connection->Send(kRaisedAnswer);
-        }
-        drop();
-    });
-    QTimer::singleShot(kClientWaitMs, served, drop);
-}
-
-void SingleInstance::Dropped() {
-    --clients_;
-    if (listening_ && !listening_->isEnabled()) {
-        listening_->setEnabled(true);
-        // What queued meanwhile is taken now: the notifier may not report it again.
-        QTimer::singleShot(0, this, &SingleInstance::Accept);
+void SingleInstance::Requested(uint64_t client) {
+    // Only the holder of the lock comes to the front: one whose lock another copy took leaves
+    // the asking copy to find that one.
+    if (KeepLock()) {
+        Raise();
+        watch_.Answer(client, std::string(kRaisedAnswer));
+    } else {
+        watch_.Answer(client, {});
     }
 }
 

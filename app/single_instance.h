@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/posix/local_socket.h"
+#include "platform/posix/watch_thread.h"
 
-class QSocketNotifier;
 class QWidget;
 
 namespace tessaly {
@@ -22,9 +22,16 @@ namespace tessaly {
 // A lock file removed or replaced under the holder is free for anyone: a copy that finds it free
 // lets go of it again and first asks on the socket, and a holder, asked, takes the file now at
 // the path before it answers. The holder checks the same before every save (KeepLock).
+//
+// The socket is served on `watch`'s thread, a few copies at a time: this thread hears of a copy
+// only once its whole request has come, and pays nothing for the socket meanwhile.
 class SingleInstance final : public QObject {
   public:
-    explicit SingleInstance(const std::filesystem::path& lockFile, QObject* parent = nullptr);
+    // How long a later copy's connection may take to send its request before it is dropped.
+    static constexpr int kClientWaitMs = 1000;
+
+    SingleInstance(const std::filesystem::path& lockFile, WatchThread& watch,
+                   int clientWaitMs = kClientWaitMs);
     ~SingleInstance() override;
 
     // Another copy holds the lock: this one must exit at once, changing nothing. When that copy
@@ -41,16 +48,14 @@ class SingleInstance final : public QObject {
     bool KeepLock();
 
   private:
-    void Listen();
-    void Accept();
-    void Serve(int client);
-    void Dropped();
+    void Listen(int clientWaitMs);
+    // A later copy asked: this window comes to the front while this copy holds the lock.
+    void Requested(uint64_t client);
     void Raise();
 
+    WatchThread& watch_;
     FileLock lock_;
     std::unique_ptr<LocalListener> listener_;
-    QSocketNotifier* listening_ = nullptr;
-    int clients_ = 0;
     bool anotherCopy_ = false;
     bool holding_ = false;
     bool lost_ = false;

@@ -9,13 +9,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
-#include <iostream>
-#include <tuple>
 
 #include "platform/qt/desktop.h"
 #include "platform/qt/tile_sheets.h"
 #include "play/hint.h"
-#include "save/save_file.h"
 #include "window/help_window.h"
 #include "window/speech.h"
 
@@ -33,9 +30,8 @@ qreal ScreenPixelRatio() {
 
 }  // namespace
 
-MainWindow::MainWindow(GameFiles files, QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent),
-      files_(std::move(files)),
       surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
       play_(random_) {
@@ -134,7 +130,7 @@ void MainWindow::AskToSolve() {
     // Answered later, not in a loop of its own: the game may end while it is open, and then it
     // is saved as it stands and nothing is solved.
     connect(question, &QMessageBox::finished, this, [this](int answer) {
-        if (answer != QMessageBox::Yes || unloaded_) return;
+        if (answer != QMessageBox::Yes || ended_) return;
         boardView_->Show(SolveBoard(play_));
     });
     question->open();
@@ -180,11 +176,14 @@ void MainWindow::Load() {
     MatchScreenDensity();
     connect(windowHandle(), &QWindow::screenChanged, this, &MainWindow::MatchScreenDensity);
     boardView_->setFocus();
-    if (!ResumeSavedGame()) {
+    if (const std::optional<KeptGame> kept = keeper_ ? keeper_->Restore() : std::nullopt) {
+        lastPlace_ = kept->Place;
+        ShowLists(kept->Lists);
+        boardView_->Show(Resume(play_, kept->Board, kept->Lists));
+    } else {
         ShowLists(kDefaultSettings);
         boardView_->Show(Begin(play_, kDefaultSettings));
     }
-    loaded_ = true;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -207,13 +206,17 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (!unloaded_) Unload(SaveFailureReport::AskPlayer);
+    if (!keeper_) {
+        if (!ended_) EndPlay();
+        event->accept();
+        return;
+    }
     // Asked about a failed save, the window stays open until the answer, whatever asks it to
     // close meanwhile; the answer closes it again.
-    if (saving_.Asking()) {
-        event->ignore();
-    } else {
+    if (keeper_->MayClose()) {
         event->accept();
+    } else {
+        event->ignore();
     }
 }
 
@@ -222,51 +225,19 @@ void MainWindow::moveEvent(QMoveEvent* event) {
     lastPlace_ = Place();
 }
 
-void MainWindow::Unload(SaveFailureReport report) {
-    if (unloaded_) {
-        // The close is still asking about its save: the session's end settles it.
-        if (report == SaveFailureReport::ToStderr) saving_.SaveAtEnd();
-        return;
-    }
-    unloaded_ = true;
+KeptGame MainWindow::EndPlay() {
+    ended_ = true;
     // The window is going: the tile goes back on the picture, and nothing of it is said.
     boardView_->Draw(PutBackHeldTile(play_));
     if (isMinimized()) showNormal();
     lastPlace_ = Place();
-    // Settled by the player's answer: the window closes then, from the event loop.
-    SaveBoard(play_.Board(), lastPlace_, report, [this](bool) {
-        QMetaObject::invokeMethod(
-            this, [this] { close(); }, Qt::QueuedConnection);
-    });
+    return {play_.Board(), play_.Lists(), lastPlace_};
 }
 
-bool MainWindow::SaveCopy() {
-    if (saving_.Asking()) return saving_.SaveWaitingNow();
-    // Saved already, or thrown away by the player, as the window closes: nothing is left.
-    if (unloaded_) return true;
-    return SaveLastKnown();
-}
-
-void MainWindow::SaveBeforeExit() {
-    if (unloaded_) {
-        saving_.SaveAtEnd();
-        return;
-    }
-    unloaded_ = true;
-    SaveLastKnown();
-}
-
-void MainWindow::Quitting() {
-    Unload(SaveFailureReport::ToStderr);
-    saving_.CloseSettledBox();
-}
-
-bool MainWindow::SaveLastKnown() {
-    // Before start-up has restored or dealt a game there is nothing to save.
-    if (!files_.KeepsGames() || !loaded_) return true;
+KeptGame MainWindow::LastKnownGame() const {
     BoardState board = play_.Board();
     PutBack(board);
-    return SaveBoard(board, lastPlace_, SaveFailureReport::ToStderr);
+    return {board, play_.Lists(), lastPlace_};
 }
 
 double MainWindow::DotsPerInch() const {
@@ -274,50 +245,9 @@ double MainWindow::DotsPerInch() const {
     return s ? s->logicalDotsPerInchX() : 96.0;
 }
 
-bool MainWindow::ResumeSavedGame() {
-    if (!files_.KeepsGames()) return false;
-    savePaths_ = files_.Paths ? *files_.Paths
-                              : ChooseSavePaths(files_.ProgramFolder, SaveEnvironmentOfProcess());
-    const std::optional<SavedGame> saved = RestoreGame(savePaths_, std::cerr);
-    if (!saved) return false;
-    const std::optional<BoardState> board = BoardOf(*saved);
-    if (!board) return false;
-
-    // The file keeps the outer corner: the frame, not the client area, goes back there, and
-    // the window stays put from one run to the next.
-    const WindowPlace place = PlaceOf(*saved, DotsPerInch());
-    lastPlace_ = QPoint(place.X, place.Y);
-    restoredPlace_ = lastPlace_;
-    restoredTwips_ = {saved->Left, saved->Top};
-    ShowLists(saved->Lists);
-    boardView_->Show(Resume(play_, *board, saved->Lists));
-    return true;
-}
-
 QPoint MainWindow::Place() const {
     // pos() is the outer corner, frame included, which is what the file keeps.
     return CanPlaceWindows() ? pos() : lastPlace_;
-}
-
-bool MainWindow::Save(SaveFailureReport report) {
-    return SaveBoard(play_.Board(), Place(), report);
-}
-
-bool MainWindow::SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report,
-                           std::function<void(bool)> settled) {
-    // Before start-up has restored or dealt a game there is nothing to save, and a file that
-    // is there must not be overwritten with an empty board.
-    if (!files_.KeepsGames() || !loaded_) return false;
-    SavedGame game =
-        SavedGameOf(board, WindowPlace{place.x(), place.y()}, DotsPerInch(), play_.Lists());
-    if (restoredTwips_ && !CanPlaceWindows()) std::tie(game.Left, game.Top) = *restoredTwips_;
-    return saving_.Save(game, report, this, std::move(settled)) == SaveWithRetry::Outcome::Saved;
-}
-
-SavePaths MainWindow::PathsNow() const {
-    SavePaths paths = savePaths_;
-    if (holdsLock_) paths.HoldsLock = holdsLock_();
-    return paths;
 }
 
 }  // namespace tessaly

@@ -1,9 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <cstdint>
-#include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -11,10 +8,8 @@
 #include "platform/qt/qt_surface.h"
 #include "platform/random.h"
 #include "play/play.h"
-#include "save/save_file.h"
 #include "window/board_view.h"
 #include "window/key_actions.h"
-#include "window/save_failure_dialog.h"
 #include "window/settings_row.h"
 
 class QAction;
@@ -22,60 +17,58 @@ class QMoveEvent;
 
 namespace tessaly {
 
-// Where the game is kept between runs; an empty folder and no paths keep nothing (tests). The
-// paths, when given, are those the program chose at start (and locked); otherwise they are
-// chosen here.
-struct GameFiles {
-    std::filesystem::path ProgramFolder;
-    std::optional<SavePaths> Paths = std::nullopt;
-    bool KeepsGames() const { return Paths.has_value() || !ProgramFolder.empty(); }
+// The game as the keeper of its file (app/) saves and restores it.
+struct KeptGame {
+    BoardState Board;
+    Settings Lists;
+    QPoint Place;  // the window's outer corner, in pixels
 };
 
-// The one window, which assembles the game: the settings row above the board, the actions of
-// the window's keys (KeyActions), and the game kept between runs. Tests find its parts by object
-// name: the settings row's controls, boardView, the actions startAction, endAction, undoAction,
-// redoAction, hintAction, solveAction and helpAction, and Solve's question, solveQuestion.
+// What the window asks of the keeper of the game's file (the program's, app/): the game to start
+// with, and what a close means for the game. A window with none keeps nothing (tests).
+class GameKeeping {
+  public:
+    // At start-up, once the window shows: the game kept from the last run, if any.
+    virtual std::optional<KeptGame> Restore() = 0;
+    // The window is asked to close (END, Escape, the window manager): the game ends and is
+    // saved. False while the player is asked about a save that failed: the window stays, and
+    // the answer closes it again.
+    virtual bool MayClose() = 0;
+
+  protected:
+    ~GameKeeping() = default;
+};
+
+// The one window, which assembles the game: the settings row above the board and the actions of
+// the window's keys (KeyActions); the keeper of the game's file (app/) keeps the game between
+// runs. Tests find its parts by object name: the settings row's controls, boardView, the actions
+// startAction, endAction, undoAction, redoAction, hintAction, solveAction and helpAction, and
+// Solve's question, solveQuestion.
 class MainWindow final : public QWidget {
   public:
-    explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
+    explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Start-up after construction: show, focus the board, then restore or deal the first game.
+    // The keeper of the game's file, asked at start-up and at every close; none keeps nothing.
+    void KeepGamesWith(GameKeeping* keeper) { keeper_ = keeper; }
+
+    // Start-up after construction: show, focus the board, then restore (the keeper's) or deal
+    // the first game.
     void Load();
 
-    // Every way the game ends comes here: a held tile goes back, a minimised window is
-    // restored, and the game is saved, once. The window's own close asks the player about a
-    // failed save, and the window stays until the answer settles it; a signal, the session's
-    // end or the window destroyed from outside writes the reason to stderr, since nobody is
-    // there to answer a question. One of those while the question is open tries that save once
-    // more, and the session then ends.
-    void Unload(SaveFailureReport report);
-    // Saves the game as it stands and reports a failure as `report` says (the player's question
-    // opens and is answered later). True when the game was saved.
-    bool Save(SaveFailureReport report);
-    // For the desktop session's request to save: the game as it stands, a held tile back in its
-    // cell on a copy, at the window's last known place, and play goes on; with the question
-    // about a failed save open, the game it asks about, which settles the question once saved.
-    // False when the game could not be saved, so that the session is told.
-    bool SaveCopy();
-    // The process is exiting under the game (the display is gone): saves what the game last knew,
-    // once, touching no widget and no display; with the question about a failed save open, the
-    // game it asks about.
-    void SaveBeforeExit();
-    // The program is quitting (the desktop session's Die, or its own quit): the game ends as at
-    // any session's end, and a question about a failed save goes with it, so that the window
-    // can close.
-    void Quitting();
-
-    // Asked before every save whether this copy still holds the lock of the file it plays (the
-    // program's; app/): a copy whose lock another copy took saves elsewhere.
-    void CheckLockWith(std::function<bool()> holdsLock) { holdsLock_ = std::move(holdsLock); }
+    // The game ends, whichever way: a held tile goes back to its cell and a minimised window is
+    // restored; the game as it then stands, at the window's place now. A question still open
+    // afterwards changes nothing.
+    KeptGame EndPlay();
+    // The game as it stands, a held tile back in its cell on a copy, at the window's last known
+    // place: read where no widget may be touched (the display gone), and play goes on.
+    KeptGame LastKnownGame() const;
+    // The logical dots per inch of the window's screen, which the saved place is measured in.
+    double DotsPerInch() const;
+    // The one generator of the game's random numbers (the deals, and the saved file's draws).
+    RandomSource& RandomNumbers() { return random_; }
 
     Play& CurrentPlay() { return play_; }
-
-    // The outer corner, in pixels, that the restored game's window was saved at; none when the
-    // game was dealt afresh. Putting the window back there is the program's (app/).
-    std::optional<QPoint> RestoredPlace() const { return restoredPlace_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,36 +83,21 @@ class MainWindow final : public QWidget {
     void Choose(SettingsList list, int16_t position);
     void UseTileSheet(int position);
     void ShowLists(const Settings& lists);
-    bool ResumeSavedGame();
-    // The game last known, a held tile back on a copy, saved with its reason to stderr.
-    bool SaveLastKnown();
-    bool SaveBoard(const BoardState& board, QPoint place, SaveFailureReport report,
-                   std::function<void(bool)> settled = nullptr);
-    SavePaths PathsNow() const;
     // The outer corner as it is now, where the platform tells it; else as the game last knew it.
     QPoint Place() const;
-    double DotsPerInch() const;
     // The board's picture and sheets follow the density of the screen the window is on: on a
     // screen of another ratio they are made again and the board repainted.
     void MatchScreenDensity();
 
-    GameFiles files_;
-    SavePaths savePaths_;
+    GameKeeping* keeper_ = nullptr;
     TileSheetImages sheets_;  // each decoded when its tile set is first shown
     std::unique_ptr<QtSurface> surface_;
     Random random_;
     Play play_;
-    bool loaded_ = false;
-    bool unloaded_ = false;
-    std::function<bool()> holdsLock_;
-    SaveWithRetry saving_{random_, [this] { return PathsNow(); }};
+    bool ended_ = false;
     // The outer corner in pixels as the game last knew it: read where no widget may be touched,
     // and written back unchanged where the platform cannot place windows.
     QPoint lastPlace_;
-    std::optional<QPoint> restoredPlace_;
-    // The restored file's own place, in twips: written back as it was where the platform cannot
-    // place windows, since a trip through whole pixels would round it.
-    std::optional<std::pair<int32_t, int32_t>> restoredTwips_;
 
     SettingsRow* settingsRow_ = nullptr;
     BoardView* boardView_ = nullptr;

@@ -189,7 +189,7 @@ class Presented {
         Flush();
     }
 
-    MainWindow window_{GameFiles{}};
+    MainWindow window_;
     BoardView* board_ = window_.findChild<BoardView*>(QStringLiteral("boardView"));
     QPushButton* start_ = window_.findChild<QPushButton*>(QStringLiteral("startButton"));
     QComboBox* tileSets_ = window_.findChild<QComboBox*>(QStringLiteral("tileSetList"));

@@ -6,9 +6,9 @@
 namespace tessaly {
 
 // SIGTERM, SIGHUP, SIGINT and SIGQUIT, caught so that the program can end the game in an orderly
-// way: the handler only writes the signal's number to a pipe whose read end the event loop
-// watches. A signal ignored from the start (nohup, a shell's background job) stays ignored. One
-// per process; when it goes, a signal ends the process unsaved again, as it did before.
+// way: the handler only writes the signal's number to a pipe whose read end is watched (on a
+// WatchThread). A signal ignored from the start (nohup, a shell's background job) stays ignored.
+// One per process; when it goes, a signal ends the process unsaved again, as it did before.
 class EndingSignals {
   public:
     EndingSignals();

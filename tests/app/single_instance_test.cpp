@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,22 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+// Every accept4 of the holder's watch, counted, and made to fail at will: this test program is
+// linked with -Wl,--wrap=accept4.
+std::atomic<int> accepts{0};
+std::atomic<int> failAcceptsWith{0};
+
+extern "C" int __real_accept4(int fd, sockaddr* address, socklen_t* length, int flags);
+
+extern "C" int __wrap_accept4(int fd, sockaddr* address, socklen_t* length, int flags) {
+    ++accepts;
+    if (const int error = failAcceptsWith.load()) {
+        errno = error;
+        return -1;
+    }
+    return __real_accept4(fd, address, length, flags);
+}
 
 namespace tessaly {
 namespace {
@@ -34,17 +52,25 @@ class HolderTest : public ::testing::Test {
         fs::create_directory(root_ / "runtime");
         fs::permissions(root_ / "runtime", fs::perms::owner_all);
         ::setenv("XDG_RUNTIME_DIR", (root_ / "runtime").c_str(), 1);
-        holder_ = std::make_unique<SingleInstance>(root_ / "Tessaly.dat.lock");
-        ASSERT_FALSE(holder_->AnotherCopyPlays());
+        Hold(SingleInstance::kClientWaitMs);
         for (const auto& entry : fs::directory_iterator(root_ / "runtime"))
             socket_ = entry.path();
         ASSERT_FALSE(socket_.empty()) << "the holder listens on no socket";
     }
     void TearDown() override {
+        failAcceptsWith = 0;
         for (const int fd : clients_)
             ::close(fd);
         holder_.reset();
         fs::remove_all(root_);
+    }
+
+    // The holder, made anew: one that drops a client after `clientWaitMs` without its request.
+    void Hold(int clientWaitMs) {
+        holder_.reset();
+        holder_ =
+            std::make_unique<SingleInstance>(root_ / "Tessaly.dat.lock", watch_, clientWaitMs);
+        ASSERT_FALSE(holder_->AnotherCopyPlays());
     }
 
     // A connection to the holder's socket, or -1.
@@ -59,6 +85,12 @@ class HolderTest : public ::testing::Test {
         }
         clients_.push_back(fd);
         return fd;
+    }
+
+    // Whether the holder still keeps the connection `fd` open: nothing came and it did not hang up.
+    static bool StillOpen(int fd) {
+        char byte;
+        return ::recv(fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) < 0 && errno == EAGAIN;
     }
 
     // What comes back on `fd` within `ms` while the holder's events run: the text, "closed" when
@@ -89,13 +121,14 @@ class HolderTest : public ::testing::Test {
     QCoreApplication app_{argc_, argv_};
     fs::path root_;
     fs::path socket_;
+    WatchThread watch_;
     std::unique_ptr<SingleInstance> holder_;
     std::vector<int> clients_;
 };
 
 TEST_F(HolderTest, ALaterCopyNeverPlaysTheFileTheHolderLocks) {
     // In this process the lock is held through another open file: just as for a second process.
-    SingleInstance later(root_ / "Tessaly.dat.lock");
+    SingleInstance later(root_ / "Tessaly.dat.lock", watch_);
     EXPECT_TRUE(later.AnotherCopyPlays());
 }
 
@@ -178,36 +211,39 @@ TEST_F(HolderTest, ServesAFewAtATimeAndDropsTheIdleAndTheMalformed) {
     EXPECT_EQ(Reply(clients_.front(), 3000), "closed");
 }
 
-// With no descriptor left for a new connection, the holder waits instead of spinning on the
-// readable socket, and serves the connection once there is room again.
+// Four copies are served at a time: a fifth waits in the kernel's queue until one of them goes,
+// and one that sends anything but the request goes at once, while copies that say nothing stay
+// for as long as the holder lets them wait (here an hour).
+TEST_F(HolderTest, FourAtATimeAndAMalformedRequestGoesAtOnce) {
+    Hold(3'600'000);
+    int idle[4];
+    for (int& client : idle)
+        ASSERT_GE(client = Connect(), 0);
+    const int fifth = Connect();
+    Send(fifth, "raise\n");
+    EXPECT_EQ(Reply(fifth, 500), "") << "a fifth copy was served beside four";
+    Send(idle[0], "hello\n");
+    EXPECT_EQ(Reply(idle[0], 5000), "closed") << "a malformed request was not dropped";
+    EXPECT_EQ(Reply(fifth, 5000), "raised\n") << "the place it left was not taken";
+    for (const int client : {idle[1], idle[2], idle[3]})
+        EXPECT_TRUE(StillOpen(client)) << "a copy that said nothing was dropped";
+}
+
+// With no descriptor left for a new connection (accept4 fails with EMFILE, and the connection
+// stays queued, the socket readable), the holder tries again after a pause instead of spinning,
+// and serves the connection once there is room again.
 TEST_F(HolderTest, AnAcceptWithoutDescriptorsPausesAndTriesAgain) {
-    // Four idle clients fill every place, so the holder has paused and resumed its notifier once
-    // before: UBSan checks the first call on an object through /proc/self/maps, which it could
-    // not open with no descriptor left.
-    for (int i = 0; i < 4; ++i)
-        ASSERT_GE(Connect(), 0);
-    ASSERT_EQ(Reply(clients_.back(), 5000), "closed");
+    failAcceptsWith = EMFILE;
+    const int tried = accepts;
     const int asking = Connect();
     ASSERT_GE(asking, 0);
     Send(asking, "raise\n");
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
-    const int highest = ::dup(0);
-    ::close(highest);
-    rlimit tight = saved;
-    tight.rlim_cur = static_cast<rlim_t>(highest);  // the next descriptor is one too many
-    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-    rusage before{};
-    ::getrusage(RUSAGE_SELF, &before);
     QTest::qWait(1000);
-    rusage after{};
-    ::getrusage(RUSAGE_SELF, &after);
-    ::setrlimit(RLIMIT_NOFILE, &saved);
-    const auto micros = [](const rusage& r) {
-        return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1'000'000L + r.ru_utime.tv_usec +
-               r.ru_stime.tv_usec;
-    };
-    EXPECT_LT(micros(after) - micros(before), 400'000) << "a second of waiting spent spinning";
+    const int tries = accepts - tried;
+    failAcceptsWith = 0;
+    // A try every quarter of a second: four or five in the second, fewer on a busy machine.
+    EXPECT_GE(tries, 1);
+    EXPECT_LE(tries, 8) << "a second without descriptors spent spinning";
     EXPECT_EQ(Reply(asking, 5000), "raised\n");
 }
 

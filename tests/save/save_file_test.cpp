@@ -277,6 +277,29 @@ TEST_F(SaveFileTest, AnOversizedFileIsNoSavedGame) {
     EXPECT_FALSE(ReadFile(ProgramFile().concat(".unreadable"), kMaxSavedGameBytes).has_value());
 }
 
+// A saved game padded with blank lines to the limit's edge: a byte under it and at it is read
+// and restored, a byte over it is no saved game and is kept aside.
+TEST_F(SaveFileTest, TheSizeLimitHoldsToTheByte) {
+    const std::string game = FileOf(Game(1));
+    const struct {
+        std::uintmax_t size;
+        bool restored;
+    } cases[] = {{kMaxSavedGameBytes - 1, true},
+                 {kMaxSavedGameBytes, true},
+                 {kMaxSavedGameBytes + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        fs::remove_all(Program());
+        fs::create_directories(Program());
+        const std::string padded = game + std::string(c.size - game.size(), '\n');
+        Write(ProgramFile(), padded);
+        EXPECT_EQ(ReadFile(ProgramFile(), kMaxSavedGameBytes).has_value(), c.restored);
+        SavePaths paths = ChooseSavePaths(Program(), Env());
+        EXPECT_EQ(Restore(paths), c.restored ? std::optional(Game(1)) : std::nullopt);
+        EXPECT_EQ(fs::exists(ProgramFile().concat(".unreadable")), !c.restored) << log_.str();
+    }
+}
+
 // Lines of a file text, each without its CR LF.
 std::vector<std::string> LinesOf(const std::string& text) {
     std::vector<std::string> lines;
@@ -747,9 +770,11 @@ TEST_F(SaveFileTest, ASaveReplacesOnlyAPlainFileThroughLinksThePlayerMayFollow) 
         ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         ::close(fd);
     };
-    // A link in a folder everyone may write in (1777), made by `owner`, to the player's file.
-    const auto sharedLink = [&](std::optional<uid_t> owner, std::optional<uid_t> folderOwner) {
-        fs::permissions(Program(), fs::perms(01777));
+    // A link in a folder others may write in (1777 unless told), made by `owner`, to the
+    // player's file.
+    const auto sharedLink = [&](std::optional<uid_t> owner, std::optional<uid_t> folderOwner,
+                                fs::perms mode = fs::perms(01777)) {
+        fs::permissions(Program(), mode);
         if (folderOwner) {
             ASSERT_EQ(::chown(Program().c_str(), *folderOwner, -1), 0);
         }
@@ -786,6 +811,12 @@ TEST_F(SaveFileTest, ASaveReplacesOnlyAPlainFileThroughLinksThePlayerMayFollow) 
         {"another user's link in a shared folder",
          true,
          [&] { sharedLink(nobody, std::nullopt); },
+         false,
+         "user",
+         {"a link another user made in a folder others may write; not followed"}},
+        {"another user's link in a folder its group may write (0770)",
+         true,
+         [&] { sharedLink(nobody, std::nullopt, fs::perms(0770)); },
          false,
          "user",
          {"a link another user made in a folder others may write; not followed"}},

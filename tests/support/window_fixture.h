@@ -7,8 +7,10 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <optional>
 #include <utility>
 
+#include "app/game_keeper.h"
 #include "window/board_view.h"
 #include "window/main_window.h"
 
@@ -82,16 +84,23 @@ class BoardMouse {
 };
 
 // The game's window, loaded, shown and active: keys reach the window's shortcuts only while it
-// is the active window. Without a folder it keeps no game.
+// is the active window. Without files it keeps no game; with them, a keeper of its file
+// restores and saves it as the program's does.
 class StartedWindow : public ::testing::Test {
   protected:
-    explicit StartedWindow(GameFiles files = {}) : window(std::move(files)) {
-        window.Load();
+    explicit StartedWindow(std::optional<GameFiles> files = std::nullopt) {
+        if (files) {
+            keeper.emplace(window, std::move(*files));
+            keeper->Start();
+        } else {
+            window.Load();
+        }
         window.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
     MainWindow window;
+    std::optional<GameKeeper> keeper;
 };
 
 }  // namespace tessaly::test

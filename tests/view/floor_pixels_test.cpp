@@ -15,6 +15,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/game_keeper.h"
 #include "bench/floor/floor.h"
 #include "bench/support/boards.h"
 #include "game/board_check.h"
@@ -68,15 +69,19 @@ class FloorAndGame {
         // board keeps the focus that the keys need.
         floor_ =
             std::make_unique<Floor>(presenting, *BoardOf(SavedGameOf(board, 0, 0, lists)), lists);
-        game_ = std::make_unique<MainWindow>(GameFiles{folder});
-        game_->Load();
+        game_ = std::make_unique<MainWindow>();
+        keeper_ = std::make_unique<GameKeeper>(*game_, GameFiles{folder});
+        keeper_->Start();
         game_->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(game_.get()));
         view_ = game_->findChild<QWidget*>(QStringLiteral("boardView"));
         view_->setFocus(Qt::OtherFocusReason);
         EXPECT_TRUE(view_->hasFocus());
     }
-    ~FloorAndGame() { game_.reset(); }
+    ~FloorAndGame() {
+        keeper_.reset();
+        game_.reset();
+    }
 
     // To both, as the player would.
     void Press(QPointF at) {
@@ -110,6 +115,7 @@ class FloorAndGame {
 
     QTemporaryDir folder_;
     std::unique_ptr<MainWindow> game_;
+    std::unique_ptr<GameKeeper> keeper_;
     QWidget* view_ = nullptr;
     std::unique_ptr<Floor> floor_;
 };

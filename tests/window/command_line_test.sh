@@ -107,12 +107,25 @@ for environment in LANG=ar_EG.UTF-8 "LANG=C LANGUAGE=de"; do
 done
 
 # Qt's own options reach the QApplication: told to draw off screen, the game starts without a
-# display and runs until it is stopped (timeout's 124) instead of failing to find one.
+# display instead of failing to find one, and plays on until it is stopped: the lock beside its
+# game is made only once the QApplication is there, and it is still running then.
 cp "$game" "$work/tessaly"
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM XDG_STATE_HOME="$work/state" \
-    timeout 5 "$work/tessaly" -platform offscreen -style Fusion -reverse >"$work/out" 2>&1
-status=$?
-[[ $status == 124 ]] || fail "-platform offscreen: ended with $status before it was stopped: $(cat "$work/out")"
+    XDG_RUNTIME_DIR="$work" "$work/tessaly" -platform offscreen -style Fusion -reverse \
+    >"$work/out" 2>&1 &
+offscreen=$!
+for ((tenth = 0; tenth < 200; tenth++)); do
+    [[ -e $work/Tessaly.dat.lock ]] || ! kill -0 "$offscreen" 2>/dev/null && break
+    sleep 0.1
+done
+if [[ -e $work/Tessaly.dat.lock ]] && kill -0 "$offscreen" 2>/dev/null; then
+    kill -TERM "$offscreen"
+    wait "$offscreen"
+else
+    kill -KILL "$offscreen" 2>/dev/null
+    wait "$offscreen"
+    fail "-platform offscreen: ended with $? before it was stopped: $(cat "$work/out")"
+fi
 
 if ((failures > 0)); then
     echo "$failures command-line check(s) failed"

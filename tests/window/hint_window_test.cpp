@@ -203,7 +203,7 @@ TEST_F(HintWindow, AQuestionStillOpenWhenTheGameEndsSolvesNothing) {
     const BoardState dealt = State();
     const QPointer<QMessageBox> question = AskToSolve();
     ASSERT_NE(question, nullptr);
-    window.Unload(SaveFailureReport::ToStderr);  // as a signal or the session's end does
+    window.EndPlay();  // as a signal or the session's end does
     Answer(question, Qt::Key_Return);
     EXPECT_EQ(State(), dealt) << "the game as it was when it ended";
 }

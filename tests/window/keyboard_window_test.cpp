@@ -33,7 +33,8 @@ using enum CellKind;
 // played with keys sent to whatever has the focus.
 class KeyboardWindow : public test::StartedWindow {
   protected:
-    explicit KeyboardWindow(GameFiles files = {}) : StartedWindow(std::move(files)) {
+    explicit KeyboardWindow(std::optional<GameFiles> files = std::nullopt)
+        : StartedWindow(std::move(files)) {
         test::ShowGame(window, test::DealOneTwoTwoOne(), test::kTwoByTwoOneToThree);
         ChooseTileSet(0);
     }

@@ -7,7 +7,8 @@
 # open: the window manager's WM_DELETE_WINDOW, a task bar's _NET_CLOSE_WINDOW through openbox
 # (each must wait for the answer; Retry then saves), and the session manager's SaveYourself and
 # Die (told the truth each time, and the save tried once more before the game exits). Also, with
-# no question open, SaveYourself is answered as the save went. Every time the move must be in
+# no question open, SaveYourself is answered as the save went, and with a tile held it saves the
+# tile in its cell while the player goes on holding it. Every time the move must be in
 # Tessaly.dat afterwards, the game must exit 0, and nothing but the lock may be left beside it.
 set -euo pipefail
 game=$1
@@ -151,6 +152,28 @@ case_SaveYourself_while_playing() {
     rm -f "$saved"
     tell_manager die
 }
+# The session asks for the game while the player holds a tile (the moved one, lifted again and
+# carried 40 pixels down): the file has it in its cell, and the tile stays in hand, following
+# the pointer, until the player drops it.
+case_SaveYourself_with_a_tile_held() {
+    play_and_break playing || return 0
+    mv "$saved" "$work/before.dat"
+    local x=$((2 + 32 * hx + 16)) y=$((50 + 32 * hy + 16))
+    xdotool mousemove --window "$win" "$x" "$y" mousedown 1 mousemove --window "$win" "$x" $((y + 40))
+    board_shows_tile "$win" $((32 * hx)) $((32 * hy + 40)) "$moved" ||
+        { fail "tile $moved is not held under the pointer"; return 0; }
+    tell_manager "save-yourself none"
+    manager_heard "save-yourself-done success=1" ||
+        fail "the saved game was not answered as saved: $(tail -n 1 "$work/manager.out")"
+    holds_the_move "$saved" || fail "the held tile is not in its cell in the file the session asked for"
+    # Still in hand: it follows the pointer on.
+    xdotool mousemove --window "$win" "$x" $((y + 60))
+    board_shows_tile "$win" $((32 * hx)) $((32 * hy + 60)) "$moved" ||
+        fail "the tile left the player's hand"
+    xdotool mousemove --window "$win" "$x" "$y" mouseup 1
+    board_shows_tile "$win" $((32 * hx)) $((32 * hy)) "$moved" || fail "the held tile was not dropped"
+    tell_manager die
+}
 
 # Waits for the game to say $1 on stderr.
 says() {
@@ -171,7 +194,8 @@ _NET_CLOSE_WINDOW_through_openbox
 SaveYourself_refused_then_Die
 SaveYourself_refused_with_errors_shown
 SaveYourself_once_the_folders_take_it
-SaveYourself_while_playing'
+SaveYourself_while_playing
+SaveYourself_with_a_tile_held'
 while read -r -u 9 name; do
     failed_before=$failures
     rm -rf "$saved" "$work/before.dat"

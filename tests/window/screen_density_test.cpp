@@ -52,7 +52,7 @@ TEST(ScreenDensity, TheBoardIsDrawnAgainForTheScreenTheWindowIsMovedTo) {
         (screen->devicePixelRatio() == 2 ? dense : plain) = screen;
     ASSERT_TRUE(plain && dense) << "needs the platform's two-screen configuration";
 
-    MainWindow window(GameFiles{});
+    MainWindow window;
     window.move(plain->geometry().topLeft() + QPoint(40, 40));
     window.Load();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

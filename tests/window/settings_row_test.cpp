@@ -81,7 +81,7 @@ class SettingsRowTest : public ::testing::Test {
 // A desktop at 14 points (bold, for good measure) and either style: set while the window is open
 // and before it is made, no caption and no list item is cut, and no box moves or grows.
 TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
-    MainWindow standard(GameFiles{});
+    MainWindow standard;
     standard.Load();
     const std::vector<QRect> boxes = Boxes(standard);
     ASSERT_EQ(boxes.size(), 10u) << "four labels, four lists, two buttons";
@@ -99,7 +99,7 @@ TEST_F(SettingsRowTest, EveryCaptionAndListItemFitsWhateverTheFontAndStyle) {
             ADD_FAILURE() << "open window: " << text;
         EXPECT_EQ(Boxes(standard), boxes);
 
-        MainWindow later(GameFiles{});
+        MainWindow later;
         later.Load();
         for (const std::string& text : Clipped(later))
             ADD_FAILURE() << "window made after: " << text;
@@ -118,7 +118,7 @@ QString SpokenName(QWidget* list) {
 // A list is spoken with its value, before and after a choice and when the program shows a saved
 // game's lists, while its label still reads as before; every control names its keys and F1.
 TEST_F(SettingsRowTest, ListsSayTheirValueAndEveryControlItsKeys) {
-    MainWindow window(GameFiles{});
+    MainWindow window;
     window.Load();
     const struct {
         const char* list;

@@ -22,8 +22,8 @@
 #include <functional>
 #include <memory>
 
+#include "app/game_keeper.h"
 #include "app/session_end.h"
-#include "app/window_place.h"
 #include "game/puzzle.h"
 #include "save/save_file.h"
 #include "tests/support/deals.h"
@@ -383,13 +383,30 @@ class SavedGameTest : public ::testing::Test {
     }
     ~SavedGameTest() override { std::filesystem::remove_all(folder); }
 
+    // A run of the program, used as its window: the window, and the keeper of its game.
+    class Running {
+      public:
+        explicit Running(const std::filesystem::path& folder)
+            : parts_(std::make_unique<Parts>(folder)) {}
+        MainWindow* operator->() const { return &parts_->window; }
+        MainWindow& operator*() const { return parts_->window; }
+        GameKeeper& Keeper() const { return parts_->keeper; }
+
+      private:
+        struct Parts {
+            explicit Parts(const std::filesystem::path& folder)
+                : keeper(window, GameFiles{folder}) {}
+            MainWindow window;
+            GameKeeper keeper;
+        };
+        std::unique_ptr<Parts> parts_;
+    };
+
     // As the program starts: the game restored, and its window put back where it was.
-    std::unique_ptr<MainWindow> Run() {
-        auto window = std::make_unique<MainWindow>(GameFiles{folder});
-        window->Load();
-        if (const std::optional<QPoint> place = window->RestoredPlace())
-            PlaceFrameAt(*window, *place);
-        return window;
+    Running Run() {
+        Running running(folder);
+        running.Keeper().Start();
+        return running;
     }
 
     static void WriteFile(const std::filesystem::path& file, const std::string& text) {
@@ -503,7 +520,7 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
     window->move(130, 70);
     ASSERT_TRUE(QTest::qWaitFor([&] { return window->pos() == QPoint(130, 70); }));
 
-    window->SaveCopy();
+    window.Keeper().SaveCopy();
     EXPECT_EQ(s.Held, number) << "play goes on with the tile in hand";
     const auto saved = ParseSavedGame(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes).value());
     ASSERT_TRUE(saved.has_value());
@@ -515,9 +532,10 @@ TEST_F(SavedGameTest, ASaveOfTheLastKnownStatePutsAHeldTileBackOnlyInTheFile) {
 
     // A process that exits before its window has loaded a game leaves the file alone.
     const auto before = ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes);
-    MainWindow unloaded(GameFiles{folder});
-    unloaded.SaveBeforeExit();
-    unloaded.Unload(SaveFailureReport::ToStderr);
+    MainWindow unloaded;
+    GameKeeper keeper(unloaded, GameFiles{folder});
+    keeper.SaveBeforeExit();
+    keeper.End(SaveFailureReport::ToStderr);
     EXPECT_EQ(ReadFile(folder / "Tessaly.dat", kMaxSavedGameBytes), before);
 }
 
@@ -530,7 +548,8 @@ TEST_F(SavedGameTest, AFatalMessageSavesTheGameBeforeTheProcessAborts) {
     GTEST_FLAG_SET(death_test_style, "fast");
     EXPECT_DEATH(
         {
-            SessionEnd end(*window);
+            WatchThread watch;
+            SessionEnd end(window.Keeper(), *window, watch);
             qFatal("the display is gone");
         },
         "the display is gone");
@@ -644,7 +663,7 @@ TEST_F(FailedSaveTest, AnotherCloseWithTheQuestionOpenWaitsForTheAnswer) {
     MendTheProgramFolder();
     EXPECT_FALSE(window->close());
     QCloseEvent fromTheWindowManager;
-    QApplication::sendEvent(window.get(), &fromTheWindowManager);
+    QApplication::sendEvent(&*window, &fromTheWindowManager);
     EXPECT_FALSE(fromTheWindowManager.isAccepted());
     QTest::qWait(50);
     EXPECT_TRUE(window->isVisible());
@@ -667,10 +686,10 @@ TEST_F(FailedSaveTest, TheSessionsRequestToSaveWithTheQuestionOpenIsAnsweredTrul
     FailedSaveBox box([](QMessageBox&) { return QMessageBox::NoButton; });
     window->close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return box.shown == 1; }));
-    EXPECT_FALSE(window->SaveCopy()) << "still refused";
+    EXPECT_FALSE(window.Keeper().SaveCopy()) << "still refused";
     EXPECT_TRUE(FailedSaveBox::Open());
     MendTheProgramFolder();
-    EXPECT_TRUE(window->SaveCopy());
+    EXPECT_TRUE(window.Keeper().SaveCopy());
     EXPECT_EQ(SavedWidth(), 2);
     ASSERT_TRUE(Closes(*window));
     EXPECT_FALSE(FailedSaveBox::Open());
@@ -683,14 +702,14 @@ TEST_F(FailedSaveTest, ASessionEndWithTheQuestionOpenTriesTheSaveOnceMore) {
     const struct {
         const char* name;
         bool mended;
-        std::function<void(MainWindow&)> end;
+        std::function<void(GameKeeper&)> end;
     } cases[] = {
         {"a signal, mended meanwhile", true,
-         [](MainWindow& w) { w.Unload(SaveFailureReport::ToStderr); }},
+         [](GameKeeper& k) { k.End(SaveFailureReport::ToStderr); }},
         {"a signal, still broken", false,
-         [](MainWindow& w) { w.Unload(SaveFailureReport::ToStderr); }},
-        {"the display lost", true, [](MainWindow& w) { w.SaveBeforeExit(); }},
-        {"the session's Die", true, [](MainWindow& w) { w.Quitting(); }},
+         [](GameKeeper& k) { k.End(SaveFailureReport::ToStderr); }},
+        {"the display lost", true, [](GameKeeper& k) { k.SaveBeforeExit(); }},
+        {"the session's Die", true, [](GameKeeper& k) { k.Quitting(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -702,7 +721,7 @@ TEST_F(FailedSaveTest, ASessionEndWithTheQuestionOpenTriesTheSaveOnceMore) {
         window->close();
         ASSERT_TRUE(QTest::qWaitFor([&] { return box.shown == 1; }));
         if (c.mended) MendTheProgramFolder();
-        c.end(*window);
+        c.end(window.Keeper());
         EXPECT_EQ(SavedWidth(), c.mended ? 3 : -1);
         // Whatever the box then says, the session has settled the game: the window may close.
         if (auto* open = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
@@ -721,7 +740,7 @@ TEST_F(FailedSaveTest, WithoutAWindowToAskInTheReasonGoesToStderr) {
     const int saved = ::dup(2);
     std::FILE* log = std::tmpfile();
     ::dup2(::fileno(log), 2);
-    const bool ok = window->Save(SaveFailureReport::ToStderr);
+    const bool ok = window.Keeper().SaveCopy();
     std::fflush(stderr);
     ::dup2(saved, 2);
     ::close(saved);
