@@ -38,20 +38,10 @@ int Searcher::LowerBound() {
     return Feasible() ? Needs().moves : kImpossible;
 }
 
-Search Searcher::WithMoves(int moves) {
-    Reset();
-    moves_ = moves;
-    priced_ = prices_ != nullptr;
-    undecided_ = p_.Placed();
-    const bool found = Feasible() && Choose(0);
-    return found ? Search::Found : budget_.Spent() ? Search::OutOfBudget : Search::None;
-}
-
 Search Searcher::Within(const Values& values, const std::array<bool, kMaxCells>& open, int moves) {
     Reset();
     moves_ = moves;
     priced_ = prices_ != nullptr;
-    atMost_ = true;
     undecided_ = 0;
     int moved = 0;
     for (int i = 0; i < p_.Cells(); ++i) {
@@ -65,7 +55,6 @@ Search Searcher::Within(const Values& values, const std::array<bool, kMaxCells>&
         moved += p_.placed[i] != kNoTile && p_.placed[i] != values[i] ? 1 : 0;
     }
     const bool found = moved <= moves && Feasible() && Choose(moved);
-    atMost_ = false;
     return found ? Search::Found : budget_.Spent() ? Search::OutOfBudget : Search::None;
 }
 
@@ -78,7 +67,6 @@ Search Searcher::Anything() {
 
 void Searcher::Reset() {
     priced_ = false;
-    atMost_ = false;
     value_.fill(kOpen);
     unusable_.fill(kNoTile);
     decided_.fill(false);
@@ -235,18 +223,23 @@ Searcher::LineNeeds Searcher::Needs() {
     LineNeeds needs;
     needs.moves = std::max(rows, columns);
     needs.moveFirst = neediest >= 0;
+    if (priced_) {
+        // The tile whose keeping or moving the prices are surest of, in the way they lean.
+        int64_t surest = -1;
+        for (int i = 0; i < p_.Cells(); ++i) {
+            if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
+            const int64_t gain = MoveGain(i);
+            const int64_t sure = gain < 0 ? -gain : gain;
+            if (sure > surest) surest = sure, needs.cell = i, needs.moveFirst = gain > 0;
+        }
+        return needs;
+    }
     for (int k = 0; k < p_.Cells(); ++k) {
         const int i = order_[k];
         if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
         if (neediest < 0) {
-            // With no line in need, the cell whose move the prices find cheapest against its
-            // keeping, moved first when they find moving it cheaper.
-            if (!priced_) {
-                needs.cell = i;
-                break;
-            }
-            if (needs.cell < 0 || MoveGain(i) > MoveGain(needs.cell)) needs.cell = i;
-            continue;
+            needs.cell = i;
+            break;
         }
         const bool inLine =
             neediest < p_.height ? p_.Row(i) == neediest : p_.Column(i) == neediest - p_.height;
@@ -257,7 +250,6 @@ Searcher::LineNeeds Searcher::Needs() {
             needs.cell = i;
         if (!IsTileNumber(p_.placed[i])) break;
     }
-    if (priced_ && neediest < 0 && needs.cell >= 0) needs.moveFirst = MoveGain(needs.cell) > 0;
     return needs;
 }
 
@@ -295,7 +287,7 @@ int Searcher::LineMoves(const LineTiles& t, int left, int open, bool& over) cons
 
 bool Searcher::Choose(int moved) {
     const LineNeeds needs = Needs();
-    if (moved + needs.moves > moves_ || (!atMost_ && moved + undecided_ < moves_)) return false;
+    if (moved + needs.moves > moves_) return false;
     if (needs.cell < 0) return StartFill();
     const int i = needs.cell;
     const int tile = p_.placed[i];

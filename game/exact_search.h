@@ -31,12 +31,10 @@ class Searcher {
     // when no tiles in the play area could meet them.
     int LowerBound();
 
-    // An arrangement that moves exactly `moves` of the placed tiles, if one exists. A moved tile
-    // does not come back to its own cell: that arrangement would move fewer.
-    Search WithMoves(int moves);
-
     // An arrangement that moves at most `moves` of the placed tiles and gives every cell not open
-    // the number it has in `values`.
+    // the number it has in `values`. A moved tile does not come back to its own cell: keeping it
+    // is the other branch. Given prices, they alone choose the tile to decide next: the one whose
+    // keeping or moving they are surest of, tried their way first.
     Search Within(const Values& values, const std::array<bool, kMaxCells>& open, int moves);
 
     // Any arrangement at all, the placed tiles as free as the parked ones.
@@ -81,8 +79,8 @@ class Searcher {
     // kept ones' sum, between that of the smallest and of the largest that many, must leave a need
     // the line's other open cells can take. Rows and columns each give a bound; the larger holds.
     // The tile to decide next is one of the line that needs the most moves: its largest when the
-    // line is overfull, else its smallest; with no line in need, the first in fill order, or,
-    // given prices, the one whose move they find cheapest against keeping it.
+    // line is overfull, else its smallest; with no line in need, the first in fill order. Given
+    // prices, the one they are surest of, whatever the lines.
     LineNeeds Needs();
 
     // The fewest of a line's undecided tiles that must move, and whether the line is overfull
@@ -90,8 +88,8 @@ class Searcher {
     // moving the m largest the smallest.
     int LineMoves(const LineTiles& t, int left, int open, bool& over) const;
 
-    // Decides whether each placed tile stays or moves, the one the lines need most first, then
-    // fills the open cells.
+    // Decides whether each placed tile stays or moves, in the order Needs gives, then fills the
+    // open cells.
     bool Choose(int moved);
 
     bool StartFill();
@@ -113,8 +111,7 @@ class Searcher {
     const SolverBoard& p_;
     Budget& budget_;
     const PriceBound* prices_ = nullptr;
-    bool priced_ = false;  // while a search with a count of moves runs
-    bool atMost_ = false;  // whether fewer moves than the count will do
+    bool priced_ = false;  // while a search within a count of moves runs
     const Values guide_;
     const uint64_t cells_;
     Values order_{};

@@ -100,34 +100,33 @@ Solution Solve(const BoardState& s, const std::optional<Arrangement>& known, uin
     if (moving.Run(fewest) && MovesOf(*p, moving.Best()) < bestMoves()) best = moving.Best();
     if (bestMoves() <= fewest) return result(SolveOutcome::Found);
 
-    // Then the depth-first search proves, move count by move count from what the lines and the
-    // prices allow, that none moves fewer, or finds the first that does. It has three quarters of
-    // what is left: when it cannot finish, searches of a few freed lines have the rest to better
-    // the arrangement a hint will follow, and one that moves no more than the count the proof has
-    // reached is the fewest.
+    // Then the depth-first search, the tiles the prices are surest of decided first, looks for an
+    // arrangement that moves fewer than the best, again and again, until none does: that proves
+    // the best the fewest. It has three quarters of what is left: when it cannot finish, searches
+    // of a few freed lines have the rest to better the arrangement a hint will follow.
     const uint64_t left = steps.Limit() - steps.Used();
     Budget proving(left - left / kPolishShare);
-    Searcher searcher(*p, proving, best ? *best : guide);
-    searcher.UsePrices(&prices);
-    uint64_t charged = 0;
-    for (int moves = fewest; moves < bestMoves(); ++moves) {
-        const Search search = searcher.WithMoves(moves);
-        steps.Spend(proving.Used() - charged);
-        charged = proving.Used();
+    std::array<bool, kMaxCells> open;
+    open.fill(true);
+    while (true) {
+        Searcher searcher(*p, proving, best ? *best : guide);
+        searcher.UsePrices(&prices);
+        const uint64_t before = proving.Used();
+        const Search search = searcher.Within(best ? *best : guide, open, bestMoves() - 1);
+        steps.Spend(proving.Used() - before);
         switch (search) {
             case Search::Found:
                 best = searcher.Result();
-                return result(SolveOutcome::Found);
-            case Search::None:
+                if (bestMoves() <= fewest) return result(SolveOutcome::Found);
                 break;
-            case Search::OutOfBudget: {
+            case Search::None:
+                return result(best ? SolveOutcome::Found : SolveOutcome::None);
+            case Search::OutOfBudget:
                 if (!best) return result(SolveOutcome::OutOfBudget);
-                Reshape(*p, steps, prices, *best, moves, steps.Limit());
-                return result(bestMoves() <= moves ? SolveOutcome::Found : SolveOutcome::FellBack);
-            }
+                Reshape(*p, steps, prices, *best, fewest, steps.Limit());
+                return result(bestMoves() <= fewest ? SolveOutcome::Found : SolveOutcome::FellBack);
         }
     }
-    return result(best ? SolveOutcome::Found : SolveOutcome::None);
 }
 
 Solution FindAnyArrangement(const BoardState& s, uint64_t budget) {
