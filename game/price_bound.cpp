@@ -65,6 +65,37 @@ void PriceBound::KeepBest() {
     }
 }
 
+int PriceBound::LinesKept(bool rows, Budget& budget) const {
+    const int lines = rows ? p_.height : p_.width;
+    const int along = rows ? p_.width : p_.height;
+    if (!budget.Spend(static_cast<uint64_t>(p_.Cells()) * kTileNumbers * 6)) return 0;
+    int64_t bound = base_;
+    for (int line = 0; line < lines; ++line) {
+        const int sum = rows ? p_.rowSum[line] : p_.columnSum[line];
+        const int64_t price = rows ? rowPrice_[line] : columnPrice_[line];
+        bound -= price * sum;
+        // cheapest[s]: the least the line's first cells add, their numbers making up s.
+        constexpr int64_t kNever = std::numeric_limits<int64_t>::max() / 4;
+        std::array<int64_t, (kTileNumbers - 1) * kMaxAreaSide + 1> cheapest;
+        cheapest.fill(kNever);
+        cheapest[0] = 0;
+        for (int k = 0; k < along; ++k) {
+            const int i = rows ? line * p_.width + k : k * p_.width + line;
+            std::array<int64_t, (kTileNumbers - 1) * kMaxAreaSide + 1> next;
+            next.fill(kNever);
+            for (int s = 0; s <= sum; ++s) {
+                if (cheapest[s] == kNever) continue;
+                for (int n = 0; n < kTileNumbers && s + n <= sum; ++n)
+                    next[s + n] = std::min(next[s + n], cheapest[s] + cost_[i][n] + price * n);
+            }
+            cheapest = next;
+        }
+        if (cheapest[sum] == kNever) return kImpossible;
+        bound += cheapest[sum];
+    }
+    return Moves(bound);
+}
+
 int PriceBound::Climb(Budget& budget, int rounds, int enough) {
     const uint64_t cost = static_cast<uint64_t>(p_.Cells()) * kTileNumbers / 3;
     const int64_t target = static_cast<int64_t>(enough) * kScale;

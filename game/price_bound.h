@@ -28,6 +28,12 @@ class PriceBound {
 
     int Bound() const { return Moves(best_); }
 
+    // The bound at the best prices with every row's sum (or every column's) kept as it is and
+    // only the other lines' priced: each row then takes its cheapest whole numbers that meet its
+    // sum, so a row that needs two moves counts two, where the prices alone may count a fraction.
+    // Spent from the budget: every sum of every cell's numbers; 0 when it is spent.
+    int LinesKept(bool rows, Budget& budget) const;
+
     // What cell i adds to the bound at the best prices when it takes number n, and the least it
     // adds over all numbers, and over all but its own placed tile's (when it moves). The bound of
     // a partial decision is Base() plus those of its cells, in units of 1/kScale.

@@ -92,8 +92,10 @@ Solution Solve(const BoardState& s, const std::optional<Arrangement>& known, uin
     }
     // The prices see further than the lines: what a tile of one number does for its row and its
     // column at once.
+    // Then, at the same prices, each row (or column) whole: a row that needs two moves counts two.
     PriceBound prices(*p);
-    const int fewest = std::max(lines, prices.Climb(steps, kPriceRounds, bestMoves()));
+    const int fewest = std::max({lines, prices.Climb(steps, kPriceRounds, bestMoves()),
+                                 prices.LinesKept(true, steps), prices.LinesKept(false, steps)});
     if (bestMoves() <= fewest) return result(SolveOutcome::Found);
     Repairer moving(*p, steps, true);
     moving.Start(fewest == 0 ? keeping.Best() : guide);
