@@ -6,12 +6,13 @@
 namespace tessaly::solver {
 namespace {
 
-// The step of the climb, as a share of the way to the target that the last step's slope would
-// cover, in quarters: halved whenever this many rounds in a row bring no better bound.
+// The climb's step: the share of the way to the target that the direction would cover, in 64ths,
+// cut to two thirds whenever this many rounds in a row bring no better bound.
 constexpr int64_t kFirstStep = 128;
 constexpr int64_t kStepUnit = 64;
 constexpr int kPatience = 10;
-int64_t kSteady = 1, kSteadyOf = 2;
+// A direction is kept in 16ths of a slope.
+constexpr int64_t kDirectionUnit = 16;
 
 }  // namespace
 
@@ -150,14 +151,13 @@ int PriceBound::Climb(Budget& budget, int rounds, int enough) {
         // Half the new slope and half the last direction, which steadies the climb along a ridge.
         int64_t length = 0;
         for (int k = 0; k < prices; ++k) {
-            direction[k] =
-                (kSteady * slope[k] * 16 + (kSteadyOf - kSteady) * direction[k]) / kSteadyOf;
+            direction[k] = (slope[k] * kDirectionUnit + direction[k]) / 2;
             length += direction[k] * direction[k];
         }
         if (length == 0) break;
         const int64_t gap = std::max<int64_t>(target - bound, kScale / 4);
         for (int k = 0; k < prices; ++k) {
-            price(k) += step * gap * direction[k] * 16 / (kStepUnit * length);
+            price(k) += step * gap * direction[k] * kDirectionUnit / (kStepUnit * length);
             if (k >= lines && !everyTile) price(k) = std::max<int64_t>(0, price(k));
         }
         bound = Evaluate();

@@ -14,8 +14,9 @@ namespace tessaly::solver {
 // at their prices, never exceed the moves of any arrangement: that holds even for cells that
 // hold blends of numbers, so the bound is at most that of blends, and the search for prices
 // climbs towards it. Lines alone miss what the tiles of one number can do for a row and a column
-// at once; the prices see it. Every figure is a whole number in units of 1/kScale, so that the
-// bound is the same on every machine.
+// at once; the prices see it. When the tiles add up to the clues, every one of them must be used
+// and a number's price may fall below 0. Every figure is a whole number in units of 1/kScale, so
+// that the bound is the same on every machine.
 class PriceBound {
   public:
     static constexpr int64_t kScale = 1 << 12;
