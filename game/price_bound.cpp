@@ -54,10 +54,9 @@ void PriceBound::KeepBest() {
     for (int i = 0; i < p_.Cells(); ++i) {
         const int64_t price = rowPrice_[p_.Row(i)] + columnPrice_[p_.Column(i)];
         const int own = p_.placed[i];
-        least_[i] = leastMoved_[i] = std::numeric_limits<int64_t>::max();
+        leastMoved_[i] = std::numeric_limits<int64_t>::max();
         for (int n = 0; n < kTileNumbers; ++n) {
             cost_[i][n] = (own != kNoTile && own != n ? kScale : 0) - price * n + tilePrice_[n];
-            least_[i] = std::min(least_[i], cost_[i][n]);
             if (n != own) leastMoved_[i] = std::min(leastMoved_[i], cost_[i][n]);
             byCost_[i][n] = static_cast<int8_t>(n);
         }

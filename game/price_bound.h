@@ -27,8 +27,6 @@ class PriceBound {
     // every cell, spent from the budget; stops once the bound reaches `enough`. Returns the bound.
     int Climb(Budget& budget, int rounds, int enough);
 
-    int Bound() const { return Moves(best_); }
-
     // The bound at the best prices with every row's sum (or every column's) kept as it is and
     // only the other lines' priced: each row then takes its cheapest whole numbers that meet its
     // sum, so a row that needs two moves counts two, where the prices alone may count a fraction.
@@ -36,10 +34,9 @@ class PriceBound {
     int LinesKept(bool rows, Budget& budget) const;
 
     // What cell i adds to the bound at the best prices when it takes number n, and the least it
-    // adds over all numbers, and over all but its own placed tile's (when it moves). The bound of
-    // a partial decision is Base() plus those of its cells, in units of 1/kScale.
+    // adds over all numbers but its own placed tile's (when it moves). The bound of a partial
+    // decision is Base() plus what its cells add, in units of 1/kScale.
     int64_t Cost(int i, int n) const { return cost_[i][n]; }
-    int64_t Least(int i) const { return least_[i]; }
     int64_t LeastMoved(int i) const { return leastMoved_[i]; }
     int64_t Base() const { return base_; }
     // Cell i's numbers from the cheapest at the best prices to the dearest.
@@ -65,7 +62,6 @@ class PriceBound {
     int64_t best_ = 0;
 
     std::array<std::array<int64_t, kTileNumbers>, kMaxCells> cost_{};
-    std::array<int64_t, kMaxCells> least_{};
     std::array<int64_t, kMaxCells> leastMoved_{};
     std::array<std::array<int8_t, kTileNumbers>, kMaxCells> byCost_{};
     int64_t base_ = 0;

@@ -91,8 +91,8 @@ Solution Solve(const BoardState& s, const std::optional<Arrangement>& known, uin
         return result(SolveOutcome::Found);
     }
     // The prices see further than the lines: what a tile of one number does for its row and its
-    // column at once.
-    // Then, at the same prices, each row (or column) whole: a row that needs two moves counts two.
+    // column at once. At the same prices, each row (or column) whole sees further still: a row
+    // that needs two moves counts two.
     PriceBound prices(*p);
     const int fewest = std::max({lines, prices.Climb(steps, kPriceRounds, bestMoves()),
                                  prices.LinesKept(true, steps), prices.LinesKept(false, steps)});
