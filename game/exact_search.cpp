@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace tessaly::solver {
 namespace {
@@ -37,11 +38,23 @@ int Searcher::LowerBound() {
     return Feasible() ? Needs().moves : kImpossible;
 }
 
-Search Searcher::WithMoves(int moves) {
+Search Searcher::Within(const Values& values, const std::array<bool, kMaxCells>& open, int moves) {
     Reset();
     moves_ = moves;
-    undecided_ = p_.Placed();
-    const bool found = Feasible() && Choose(0);
+    priced_ = prices_ != nullptr;
+    undecided_ = 0;
+    int moved = 0;
+    for (int i = 0; i < p_.Cells(); ++i) {
+        if (open[i]) {
+            undecided_ += p_.placed[i] != kNoTile ? 1 : 0;
+            continue;
+        }
+        if (!Unused(values[i])) return Search::None;
+        Assign(i, values[i]);
+        decided_[i] = true;
+        moved += p_.placed[i] != kNoTile && p_.placed[i] != values[i] ? 1 : 0;
+    }
+    const bool found = moved <= moves && Feasible() && Choose(moved);
     return found ? Search::Found : budget_.Spent() ? Search::OutOfBudget : Search::None;
 }
 
@@ -53,6 +66,7 @@ Search Searcher::Anything() {
 }
 
 void Searcher::Reset() {
+    priced_ = false;
     value_.fill(kOpen);
     unusable_.fill(kNoTile);
     decided_.fill(false);
@@ -140,6 +154,8 @@ bool Searcher::Feasible() {
         ++highs[high];
         ++lows[low];
     }
+    // The prices' bound looks at every cell once more.
+    if (priced_ && (!budget_.Spend(cells_ / 2) || !WithinPrices())) return false;
     // The unused tiles that stay unused sum to the slack, so few large ones can be among them.
     const int slack = unusedSum_ - totalLeft_;
     int cellsHigh = 0;
@@ -152,6 +168,25 @@ bool Searcher::Feasible() {
         if (cellsLow > tiles || tiles - slack / n > cellsHigh) return false;
     }
     return true;
+}
+
+bool Searcher::WithinPrices() const {
+    int64_t bound = prices_->Base();
+    for (int i = 0; i < p_.Cells(); ++i) {
+        if (value_[i] != kOpen) {
+            bound += prices_->Cost(i, value_[i]);
+            continue;
+        }
+        bool any = false;
+        for (const int n : prices_->ByCost(i)) {
+            if (n < low_[i] || n > high_[i] || n == unusable_[i] || !Unused(n)) continue;
+            bound += prices_->Cost(i, n);
+            any = true;
+            break;
+        }
+        if (!any) return false;
+    }
+    return PriceBound::Moves(bound) <= moves_;
 }
 
 Searcher::LineNeeds Searcher::Needs() {
@@ -188,6 +223,17 @@ Searcher::LineNeeds Searcher::Needs() {
     LineNeeds needs;
     needs.moves = std::max(rows, columns);
     needs.moveFirst = neediest >= 0;
+    if (priced_) {
+        // The tile whose keeping or moving the prices are surest of, in the way they lean.
+        int64_t surest = -1;
+        for (int i = 0; i < p_.Cells(); ++i) {
+            if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
+            const int64_t gain = MoveGain(i);
+            const int64_t sure = gain < 0 ? -gain : gain;
+            if (sure > surest) surest = sure, needs.cell = i, needs.moveFirst = gain > 0;
+        }
+        return needs;
+    }
     for (int k = 0; k < p_.Cells(); ++k) {
         const int i = order_[k];
         if (value_[i] != kOpen || decided_[i] || p_.placed[i] == kNoTile) continue;
@@ -205,6 +251,11 @@ Searcher::LineNeeds Searcher::Needs() {
         if (!IsTileNumber(p_.placed[i])) break;
     }
     return needs;
+}
+
+int64_t Searcher::MoveGain(int i) const {
+    if (!IsTileNumber(p_.placed[i])) return std::numeric_limits<int64_t>::max();
+    return prices_->Cost(i, p_.placed[i]) - prices_->LeastMoved(i);
 }
 
 int Searcher::LineMoves(const LineTiles& t, int left, int open, bool& over) const {
@@ -236,7 +287,7 @@ int Searcher::LineMoves(const LineTiles& t, int left, int open, bool& over) cons
 
 bool Searcher::Choose(int moved) {
     const LineNeeds needs = Needs();
-    if (moved + needs.moves > moves_ || moved + undecided_ < moves_) return false;
+    if (moved + needs.moves > moves_) return false;
     if (needs.cell < 0) return StartFill();
     const int i = needs.cell;
     const int tile = p_.placed[i];
@@ -246,7 +297,7 @@ bool Searcher::Choose(int moved) {
         if (move) {
             if (moved == moves_ || !budget_.Spend(2 * cells_)) continue;
             unusable_[i] = tile;
-            if (Choose(moved + 1)) return true;
+            if (Feasible() && Choose(moved + 1)) return true;
             unusable_[i] = kNoTile;
         } else {
             if (!IsTileNumber(tile) || tile > rowLeft_[p_.Row(i)] ||

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/price_bound.h"
 #include "game/solver_board.h"
 
 namespace tessaly::solver {
@@ -15,10 +16,14 @@ enum class Search : uint8_t { Found, None, OutOfBudget };
 // what the other open cells cannot take (so when every tile must be used, no less than the
 // smallest); each open cell's number lies in what its two lines leave it; and there must be
 // cells for the large tiles that have to go somewhere, and large tiles for the cells that need
-// them.
+// them. Given prices, the moves a branch allows must also cover the prices' bound over its cells
+// as they stand, each open one at the cheapest number its range leaves.
 class Searcher {
   public:
     Searcher(const SolverBoard& p, Budget& budget, const Values& guide);
+
+    // Prices whose bound every branch must also stay within; none by default.
+    void UsePrices(const PriceBound* prices) { prices_ = prices; }
 
     const Values& Result() const { return value_; }
 
@@ -26,9 +31,11 @@ class Searcher {
     // when no tiles in the play area could meet them.
     int LowerBound();
 
-    // An arrangement that moves exactly `moves` of the placed tiles, if one exists. A moved tile
-    // does not come back to its own cell: that arrangement would move fewer.
-    Search WithMoves(int moves);
+    // An arrangement that moves at most `moves` of the placed tiles and gives every cell not open
+    // the number it has in `values`. A moved tile does not come back to its own cell: keeping it
+    // is the other branch. Given prices, they alone choose the tile to decide next: the one whose
+    // keeping or moving they are surest of, tried their way first.
+    Search Within(const Values& values, const std::array<bool, kMaxCells>& open, int moves);
 
     // Any arrangement at all, the placed tiles as free as the parked ones.
     Search Anything();
@@ -72,7 +79,8 @@ class Searcher {
     // kept ones' sum, between that of the smallest and of the largest that many, must leave a need
     // the line's other open cells can take. Rows and columns each give a bound; the larger holds.
     // The tile to decide next is one of the line that needs the most moves: its largest when the
-    // line is overfull, else its smallest; with no line in need, the first in fill order.
+    // line is overfull, else its smallest; with no line in need, the first in fill order. Given
+    // prices, the one they are surest of, whatever the lines.
     LineNeeds Needs();
 
     // The fewest of a line's undecided tiles that must move, and whether the line is overfull
@@ -80,8 +88,8 @@ class Searcher {
     // moving the m largest the smallest.
     int LineMoves(const LineTiles& t, int left, int open, bool& over) const;
 
-    // Decides whether each placed tile stays or moves, the one the lines need most first, then
-    // fills the open cells.
+    // Decides whether each placed tile stays or moves, in the order Needs gives, then fills the
+    // open cells.
     bool Choose(int moved);
 
     bool StartFill();
@@ -93,8 +101,17 @@ class Searcher {
     // allows down.
     bool Fill(size_t k);
 
+    // Whether the prices' bound over the cells as they stand, each open one at its cheapest number
+    // in its range, leaves room for the moves this search allows.
+    bool WithinPrices() const;
+
+    // How much cheaper the prices find moving cell i's tile than keeping it.
+    int64_t MoveGain(int i) const;
+
     const SolverBoard& p_;
     Budget& budget_;
+    const PriceBound* prices_ = nullptr;
+    bool priced_ = false;  // while a search within a count of moves runs
     const Values guide_;
     const uint64_t cells_;
     Values order_{};

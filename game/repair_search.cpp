@@ -57,10 +57,6 @@ bool Repairer::Run(int enough) {
     return Walk(enough, budget_.Used() + budget_.Limit() / kRepairShare, kRepairSteps);
 }
 
-bool Repairer::RunToTheEnd(int enough) {
-    return Walk(enough, budget_.Limit(), std::numeric_limits<uint64_t>::max());
-}
-
 bool Repairer::Walk(int enough, uint64_t until, uint64_t steps) {
     for (uint64_t k = 0; k < steps && budget_.Used() < until; ++k) {
         if (misses_ == 0 && moved_ <= enough) break;

@@ -26,8 +26,6 @@ class Repairer {
     // Searches until an arrangement that meets every clue and moves at most `enough` placed tiles
     // is found, or the steps are spent; true when one meeting every clue was found at all.
     bool Run(int enough);
-    // The same with no limit but the budget's.
-    bool RunToTheEnd(int enough);
 
     const Values& Best() const { return best_; }
 

@@ -10,8 +10,11 @@
 #include "game/arrangement_moves.h"
 #include "game/board_check.h"
 #include "game/board_invariants.h"
+#include "game/exact_search.h"
 #include "game/moves.h"
+#include "game/price_bound.h"
 #include "game/puzzle.h"
+#include "game/solver_board.h"
 #include "tests/support/deals.h"
 
 namespace tessaly {
@@ -839,6 +842,41 @@ TEST(Solve, AgreesWithAnExactSearchOnEveryReachableBoardUpTo5x5) {
     EXPECT_GT(held, boards / 10);
     // The comparison means something only where the exact search could tell.
     EXPECT_GT(decided, found * 9 / 10);
+}
+
+// The prices' bound on reachable boards up to 4 x 4 against the fewest moves an exhaustive search
+// finds: never above them, often above what the lines alone can tell, and often all of them.
+TEST(PriceBound, NeverAboveTheFewestMovesAndSeesWhatTheLinesMiss) {
+    Random random(3434);
+    int boards = 0;
+    int beyondLines = 0;
+    int reached = 0;
+    for (int16_t width = 0; width < 3; ++width) {
+        for (int16_t height = 0; height < 3; ++height) {
+            for (const int16_t numbers : {0, 6, 13}) {  // 0-3, 0-9, 1-9
+                for (int k = 0; k < 40; ++k) {
+                    SCOPED_TRACE(::testing::Message() << "board " << boards);
+                    const BoardState s = PlayReachable(random, {0, numbers, width, height});
+                    const int kept = EveryArrangement(s).MostKept();
+                    if (kept < 0) continue;
+                    ++boards;
+                    const int fewest = PlacedOn(s) - kept;
+                    const std::optional<solver::SolverBoard> p = solver::ReadSolverBoard(s);
+                    ASSERT_TRUE(p);
+                    solver::Budget budget(kSolverBudget);
+                    const int lines = solver::Searcher(*p, budget, p->answer).LowerBound();
+                    solver::PriceBound prices(*p);
+                    const int bound = prices.Climb(budget, 2000, fewest);
+                    ASSERT_LE(bound, fewest);
+                    beyondLines += bound > lines ? 1 : 0;
+                    reached += bound == fewest && fewest > 0 ? 1 : 0;
+                }
+            }
+        }
+    }
+    EXPECT_GT(boards, 300);
+    EXPECT_GT(beyondLines, boards / 8);
+    EXPECT_GT(reached, boards / 3);
 }
 
 // Steps from a Solve of each kind of board a player meets: each moves a tile, keeps the tiles,
