@@ -20,7 +20,7 @@ set(TESSALY_LAYERS
     "view|view game platform||"
     "save|save game platform|posix|"
     "play|play view game platform||"
-    "window|window play view save game platform platform/qt|qt|Qt6::Widgets"
+    "window|window play view save game platform platform/qt|qt|Qt6::Widgets Qt6::DBus"
     "app|app window play view save game platform platform/qt platform/posix platform/xcb|qt|Qt6::Widgets"
 )
 

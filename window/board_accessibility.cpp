@@ -1,6 +1,10 @@
 #include "window/board_accessibility.h"
 
 #include <QAccessibleWidget>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QWindow>
 #include <array>
 #include <memory>
@@ -242,6 +246,27 @@ void SendForCell(QWidget* board, QAccessible::Event type, int index) {
     QAccessible::updateAccessibility(&event);
 }
 
+// AT-SPI's numbers, its D-Bus protocol's own, which do not change.
+constexpr uint kRoleDocumentSpreadsheet = 92;
+constexpr uint kStateEnabled = 8, kStateSensitive = 24, kStateShowing = 25, kStateVisible = 30;
+
+QAccessibleInterface* MakeSheet(const QString&, QObject* object) {
+    auto* sheet = dynamic_cast<BoardSheet*>(object);
+    return sheet ? new QAccessibleWidget(sheet, QAccessible::Document) : nullptr;
+}
+
+// Where Qt's AT-SPI bridge serves an accessible object.
+QDBusObjectPath PathOf(QAccessibleInterface* accessible) {
+    return QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/") +
+                           QString::number(QAccessible::uniqueId(accessible)));
+}
+
+void AddReference(QDBusArgument& item, const QString& service, const QDBusObjectPath& path) {
+    item.beginStructure();
+    item << service << path;
+    item.endStructure();
+}
+
 }  // namespace
 
 BoardAccessibility::BoardAccessibility(QWidget* board, const Play& play)
@@ -296,12 +321,58 @@ void BoardAccessibility::Announce(const Report& report) {
     if (focus != focus_) {
         focus_ = focus;
         if (focus) {
+            if (const auto* sheet = dynamic_cast<const BoardSheet*>(board_->parentWidget()))
+                sheet->SayItIsASpreadsheet();
             SendForCell(board_, QAccessible::Focus, IndexOf(*focus));
         } else if (board_->hasFocus()) {
             QAccessibleEvent event(board_, QAccessible::Focus);  // back to the table itself
             QAccessible::updateAccessibility(&event);
         }
     }
+}
+
+BoardSheet::BoardSheet(QWidget* parent) : QWidget(parent) {
+    static const bool installed = [] {
+        QAccessible::installFactory(&MakeSheet);
+        return true;
+    }();
+    (void)installed;
+    setObjectName(QStringLiteral("boardSheet"));
+}
+
+void BoardSheet::SayItIsASpreadsheet() const {
+    if (!QAccessible::isActive()) return;
+    QAccessibleInterface* sheet =
+        QAccessible::queryAccessibleInterface(const_cast<BoardSheet*>(this));
+    QAccessibleInterface* parent = sheet ? sheet->parent() : nullptr;
+    // Qt's bridge talks to the AT-SPI bus on a connection of this name, and serves its objects
+    // under PathOf's paths; the tests of the board under AT-SPI and Orca fail when either moves.
+    QDBusConnection bus(QStringLiteral("a11y"));
+    if (!parent || !bus.isConnected()) return;
+    // Qt maps no role to AT-SPI's spreadsheet: the sheet is announced as AT-SPI's cache announces
+    // an object, which the AT-SPI library of a screen reader takes its role from. Its index in
+    // the parent and its children are left for the reader to ask.
+    const QString service = bus.baseService();
+    QDBusArgument item;
+    item.beginStructure();
+    AddReference(item, service, PathOf(sheet));
+    AddReference(item, service, QDBusObjectPath(QStringLiteral("/org/a11y/atspi/accessible/root")));
+    AddReference(item, service, PathOf(parent));
+    item << -1 << -1;
+    item << QStringList{QStringLiteral("org.a11y.atspi.Accessible"),
+                        QStringLiteral("org.a11y.atspi.Component")};
+    item << sheet->text(QAccessible::Name) << kRoleDocumentSpreadsheet
+         << sheet->text(QAccessible::Description);
+    uint states = 0;
+    if (isEnabled()) states |= 1u << kStateEnabled | 1u << kStateSensitive;
+    if (isVisible()) states |= 1u << kStateShowing | 1u << kStateVisible;
+    item << QList<uint>{states, 0u};
+    item.endStructure();
+    QDBusMessage added = QDBusMessage::createSignal(QStringLiteral("/org/a11y/atspi/cache"),
+                                                    QStringLiteral("org.a11y.atspi.Cache"),
+                                                    QStringLiteral("AddAccessible"));
+    added << QVariant::fromValue(item);
+    bus.send(added);
 }
 
 }  // namespace tessaly

@@ -39,4 +39,18 @@ class BoardAccessibility {
     std::optional<Cell> focus_;  // the cell screen readers were last told has the focus
 };
 
+// The widget the board stands in, alone and of its size: to assistive technology a spreadsheet
+// document around the board's table. Orca, with its default settings, reads a table's whole new
+// row on every Up or Down, except in a spreadsheet, where it reads the cell alone (and Orca+F11
+// switches it to whole rows). The board's table tells it so before each move of its focus.
+class BoardSheet final : public QWidget {
+  public:
+    explicit BoardSheet(QWidget* parent);
+
+    // Tells the screen readers listening that this is a spreadsheet, which Qt's own description
+    // of it cannot say (it says "document"): sent before each focus move within, so that a reader
+    // that started later, or forgot it, knows it by the cell it lands on.
+    void SayItIsASpreadsheet() const;
+};
+
 }  // namespace tessaly

@@ -12,7 +12,9 @@
 
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_surface.h"
+#include "platform/qt/text.h"
 #include "platform/qt/tile_sheets.h"
+#include "platform/translation.h"
 #include "view/board_painting.h"
 #include "view/themes.h"
 #include "window/key_actions.h"
@@ -198,11 +200,18 @@ and the lines it changed ("tile 7 on row 3, column 2, row 3 adds up, column 2: 4
 tile put back, a new puzzle ("new puzzle, 3 by 3, numbers 1-9"), undo and redo ("undone:
 ..."), the tile set, a hint ("hint: tile 1 on row 1, column 1"), Solve ("solved,
 Perfect!!") and the result ("Perfect!!", "CLEAR!!"). The lists say their value
-("Width, 4"). Orca reads the whole row of the board when the cursor goes up or down;
-Orca+F11 (Insert+F11) makes it read the cell alone, and again the row. Orca's own keys stay
-Orca's: while a screen reader runs, keypad Enter is its Where Am I and never START (Enter is
-START), and keys held with its modifier (Insert, or Caps Lock in the laptop layout) never reach
-the game. This help is a text: read it with the arrow keys.</p>
+("Width, 4"). This help is a text: read it with the arrow keys.</p>
+)html");
+    const char* orca =
+        // TRANSLATORS: the keys by the names on your keyboard; "Where Am I" is Orca's command.
+        _("Orca reads one cell of the board per key; Orca+F11 (Insert+F11) makes it read the "
+          "board's whole row when the cursor goes up or down, and again the cell alone. Orca's "
+          "own keys stay Orca's: while a screen reader runs, keypad Enter is its Where Am I and "
+          "never START (Enter is START). A key held with Orca's modifier (Insert, or Caps Lock "
+          "in the laptop layout) reaches the game when Orca does not take it: Insert+Up moves "
+          "the cursor as Up does.");
+    page += QStringLiteral("<p>%1</p>").arg(ToQString(orca).toHtmlEscaped());
+    page += QString::fromUtf8(R"html(
 
 <h3>On a Wayland desktop</h3>
 <p>With Qt's Wayland platform installed (the package qt6-wayland) the game is a window of the

@@ -13,6 +13,7 @@
 #include "platform/qt/desktop.h"
 #include "platform/qt/tile_sheets.h"
 #include "play/hint.h"
+#include "window/board_accessibility.h"
 #include "window/help_window.h"
 #include "window/speech.h"
 
@@ -45,8 +46,11 @@ MainWindow::MainWindow(QWidget* parent)
 
     settingsRow_ = new SettingsRow(this);
     settingsRow_->move((width() - SettingsRow::kWidth) / 2, 0);
-    boardView_ = new BoardView(play_, *surface_, this);
-    boardView_->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
+    // The board stands alone in a sheet, which screen readers take for a spreadsheet.
+    auto* sheet = new BoardSheet(this);
+    sheet->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
+    boardView_ = new BoardView(play_, *surface_, sheet);
+    boardView_->setGeometry(0, 0, BoardView::kSide, BoardView::kSide);
     boardView_->SpeakThrough(new Speech(this));
     setTabOrder(settingsRow_->EndButton(), boardView_);
 

@@ -13,7 +13,7 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
+from gi.repository import Atspi, GLib
 
 GAME = sys.argv[1]
 TOOLS = os.environ["TESSALY_TEST_TOOLS"]  # x-input and screen-check
@@ -156,6 +156,21 @@ def wait_for(predicate, what, timeout=10.0, seen=lambda: f"events: {events}"):
             context.iteration(True)
     finally:
         GLib.source_remove(tick)
+
+
+def in_atspi_loop(query):
+    """What query() answers inside AT-SPI's own event loop, as in a screen reader: only there does
+    the AT-SPI library answer from what the application announced, without asking it again."""
+    answer = []
+
+    def run():
+        answer.append(query())
+        Atspi.event_quit()
+        return False
+
+    GLib.idle_add(run)
+    Atspi.event_main()
+    return answer[0]
 
 
 def settle(board):
@@ -364,6 +379,14 @@ def space_and_follow(change):
 # The first key shows the cursor on the play area's top-left cell, and it takes the focus.
 press_and_follow("Right", (model.x1, model.y1))
 check(not [e for e in events if e[0].endswith("accessible-name")], "a key changed a name")
+# By the time a cell has the focus the board stands alone in a spreadsheet document, as Orca reads
+# it: there Orca reads a table one cell per key, not the whole new row.
+sheet = board.parent
+role = in_atspi_loop(sheet.getRole)
+check(role == pyatspi.ROLE_DOCUMENT_SPREADSHEET,
+      f"the board lies in a {role.value_nick}, not a spreadsheet")
+check(sheet.childCount == 1 and sheet[0].name == "Board" and sheet.parent.name == "Tessaly",
+      "the spreadsheet holds more than the board, or lies outside the window")
 # Tab leaves the board and Shift+Tab comes back to it: the screen reader ends on the cell.
 del events[:]
 key("Tab")

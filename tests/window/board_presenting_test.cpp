@@ -141,7 +141,8 @@ class BoardPresenting : public test::StartedWindow {
                          qRound(r.height() * ratio));
         };
         const QImage shown =
-            screen.copy(device(board->geometry())).convertToFormat(QImage::Format_RGB32);
+            screen.copy(device(QRect(board->mapTo(&window, QPoint()), board->size())))
+                .convertToFormat(QImage::Format_RGB32);
         EXPECT_TRUE(shown == board->grab().toImage().convertToFormat(QImage::Format_RGB32));
         const QRect board448 = device(QRect(board->contentsRect().topLeft(), QSize(448, 448)));
         int border = 0;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, and checks
-# everything Orca speaks after each key, utterance by utterance: the cursor's cell and place, a
+# Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, with its default
+# settings, and checks everything Orca speaks after each key, utterance by utterance: one cell per
+# cursor step, also after the help was shown, whole rows only after Orca+F11, the cell's place, a
 # lift, a refused drop, each drop and its lines, the solve, an undo, a hint and its undo, Where Am
 # I (keypad Enter, Orca's own) leaving the board as it was, the lists with their values and a deal
 # by a list choice. The next key goes only once all that the last one brought was spoken, so each
-# word is checked against the key that caused it. Orca or speech-dispatcher missing is a failure.
+# word is checked against the key that caused it. A process named "orca" beside it is left alone.
+# Orca or speech-dispatcher missing is a failure.
 # The whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied
 # to $TESSALY_SPEECH_LOG when that is set.
 set -euo pipefail
@@ -29,6 +31,7 @@ cleanup() {
     local status=$?
     end_within "${app:-}" 20
     stop_orca
+    end_process "${other_orca:-}"
     if [[ -s ${spoken:-} ]]; then
         echo "--- what Orca spoke"
         cat "$spoken"
@@ -46,7 +49,22 @@ cleanup() {
 trap cleanup EXIT
 game_environment
 start_xvfb
+start_openbox  # gives the window back its focus when the help closes
+# A process of this user named "orca" stands for the player's own Orca, or another suite's: Orca's
+# launcher kills every such process, or will not start beside one. This test's Orca starts beside
+# it and leaves it running.
+cp "$(command -v sleep)" "$work/orca"
+"$work/orca" infinity &
+other_orca=$!
 start_orca
+runs() {
+    local state
+    state=$(ps -o stat= -p "$1") && [[ $state != Z* ]]
+}
+runs "$other_orca" || { echo "FAIL: starting Orca ended another process named \"orca\""; exit 1; }
+end_process "$other_orca"
+other_orca=''
+echo "Orca started beside another process named \"orca\" and left it running"
 copy_game "$game"
 
 # The puzzle: rows "1 2" / "2 1" of numbers 1-3 on the play area (6..7, 6..7), clues -3 in
@@ -120,14 +138,27 @@ play() {
 }
 
 start_heard_game
-# Orca reads a table's whole row when the cursor changes rows; Orca+F11 (Insert, in its desktop
-# layout) switches it to the cell alone, as the help tells a player to.
-play <<'KEYS'
-Insert+F11 | Speak cell
+# With Orca's default settings, one cell per key, on a row of floor too: the board stands in a
+# spreadsheet, whose rows Orca reads whole only after Orca+F11 (Insert, in its desktop layout),
+# and cell by cell again after another. The help and back (another window activated, after which
+# Orca reads its settings again) changes nothing. Keys held with Insert that Orca does not bind
+# reach the game.
+floors='floor | floor | floor | floor | floor | floor'
+play <<KEYS
 Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
 Up | clue -3, column 1 | column 1: 3 to go
 Up | floor
 Up | tile 1
+F1 | Tessaly Help dialog | Tessaly Help label
+Escape | (escape) | Tessaly | Board | table with 14 rows 14 columns | tile 1
+Down | floor
+Insert+F11 | Speak row
+Up | $floors | tile 1 | tile 2 | $floors
+Down | $floors | floor | floor | $floors
+Insert+F11 | Speak cell
+Insert+Up | tile 1
+KEYS
+play <<'KEYS'
 space | (space) | notification holding tile 1
 Right | tile 2
 space | (space) | notification tile 1 stays held: tile 2

@@ -80,7 +80,7 @@ TEST_F(WindowTest, StartsWithTheDefaultsAndAFreshThreeByThreePuzzle) {
 
 TEST_F(WindowTest, LayoutGivesTheBoardAnInnerAreaOf448) {
     EXPECT_EQ(window.size(), QSize(452, 500));
-    EXPECT_EQ(Board()->geometry(), QRect(0, 48, 452, 452));
+    EXPECT_EQ(QRect(Board()->mapTo(&window, QPoint()), Board()->size()), QRect(0, 48, 452, 452));
     EXPECT_EQ(Board()->contentsRect().size(), QSize(448, 448));
     EXPECT_EQ(Find(window, "settingsRow")->geometry(), QRect(49, 0, 353, 49));
     EXPECT_EQ(Button("startButton")->geometry(), QRect(208, 8, 65, 37));
