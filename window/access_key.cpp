@@ -4,21 +4,25 @@
 
 namespace tessaly {
 
+QString ShownCaption(const QString& caption) {
+    // A lone & marks the letter after it; "&&" is an & shown as it is.
+    QString shown;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] != u'&') {
+            shown += caption[i];
+        } else if (i + 1 < caption.size()) {
+            shown += caption[++i];
+        }
+    }
+    return shown;
+}
+
 QString WithoutAccessKey(const QString& caption) {
     // "(&W)" after a word, with or without a blank before it, in ASCII or full-width brackets.
     static const QRegularExpression bracketed(QStringLiteral("\\s*[(（]&[^)）][)）]"));
     QString word = caption;
     word.remove(bracketed);
-    // A lone & marks the letter after it; "&&" is an & shown as it is.
-    QString bare;
-    for (qsizetype i = 0; i < word.size(); ++i) {
-        if (word[i] != u'&') {
-            bare += word[i];
-        } else if (i + 1 < word.size()) {
-            bare += word[++i];
-        }
-    }
-    return bare;
+    return ShownCaption(word);
 }
 
 QString WithAccessKey(const QString& word, QChar letter) {

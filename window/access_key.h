@@ -11,6 +11,9 @@ namespace tessaly {
 // are taken out first, so that the key stays `letter` in every language.
 QString WithAccessKey(const QString& word, QChar letter);
 
+// A caption as it is drawn: "Breite(&W)" gives "Breite(W)", "R&&D" gives "R&D".
+QString ShownCaption(const QString& caption);
+
 // A caption as a sentence names it: "&Retry" gives "Retry", "再試行(&R)" gives "再試行".
 QString WithoutAccessKey(const QString& caption);
 

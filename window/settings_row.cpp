@@ -95,9 +95,9 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* word, char lett
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
-    const int needed = label->fontMetrics().horizontalAdvance(WithoutAccessKey(caption));
+    const int needed = label->fontMetrics().horizontalAdvance(ShownCaption(caption));
     label->setGeometry(x, 8, std::clamp(needed, width, room), 17);
-    FitCaption(label, WithoutAccessKey(caption), label->width());
+    FitCaption(label, ShownCaption(caption), label->width());
     return label;
 }
 
@@ -132,7 +132,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* word, cha
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, 8, 65, 37);
     // Inside the ring a focused button draws (RingedButton) and the style's bevel.
-    FitCaption(button, WithoutAccessKey(caption), button->width() - 2 * 8);
+    FitCaption(button, ShownCaption(caption), button->width() - 2 * 8);
     return button;
 }
 

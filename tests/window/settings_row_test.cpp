@@ -48,6 +48,8 @@ TEST(AccessKey, StaysOnItsLetterInEveryLanguage) {
     } named[] = {{u"&Retry", u"Retry"}, {u"再試行(&R)", u"再試行"},
                  {u"&Ja", u"Ja"},       {u"Save && Quit", u"Save & Quit"},
                  {u"end&", u"end"},     {u"Discard", u"Discard"}};
+    EXPECT_EQ(ShownCaption(QStringLiteral("Breite(&W)")), QStringLiteral("Breite(W)"));
+    EXPECT_EQ(ShownCaption(QStringLiteral("R&&D")), QStringLiteral("R&D"));
     for (const auto& n : named) {
         EXPECT_EQ(WithoutAccessKey(QString::fromUtf16(n.caption)), QString::fromUtf16(n.word))
             << QString::fromUtf16(n.caption).toStdString();
