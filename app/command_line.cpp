@@ -71,9 +71,10 @@ CommandLineReply ReadCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // Qt's options are single-dash words ("-platform"), so every option is read that way.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    // TRANSLATORS: the line breaks are yours: keep each line under 80 characters. "tessaly(6)"
-    // is the manual page, and -platform NAME and -style NAME are typed as they stand.
     parser.setApplicationDescription(
+        // TRANSLATORS: the line breaks are yours: keep each line under 80 characters.
+        // "tessaly(6)" is the manual page, and -platform NAME and -style NAME are typed as they
+        // stand.
         ToQString(_("Tessaly, a number-tile puzzle: drag the tiles into the play area until "
                     "every row and\ncolumn adds up to its clue. Press F1 in the game for "
                     "help; see also tessaly(6).\nQt's own options, such as -platform NAME "

@@ -55,6 +55,7 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
     tessaly::GameApplication app(argc, argv);
     tessaly::InstallQtTranslations(app);
+    tessaly::FollowLanguageDirection();
     QApplication::setApplicationName(QStringLiteral("Tessaly"));
     // Lets the desktop match the window to its menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.tessaly.Tessaly"));

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/translation.h"
 #include "window/save_failure_dialog.h"
 
 namespace tessaly {
@@ -15,8 +16,9 @@ std::string FailedSaveLines(const std::string& reason) {
     std::string_view rest = reason;
     while (!rest.empty()) {
         const size_t end = std::min(rest.find('\n'), rest.size());
-        lines += "tessaly: the game could not be saved: ";
-        lines += rest.substr(0, end);
+        // TRANSLATORS: on the terminal after "tessaly: ", once for each folder tried: %1 the
+        // file and why it could not be saved there.
+        lines += "tessaly: " + Fill(_("the game could not be saved: %1"), {rest.substr(0, end)});
         lines += '\n';
         rest.remove_prefix(std::min(end + 1, rest.size()));
     }
@@ -31,8 +33,11 @@ SaveOutcome SaveAndSay(const SavedGame& game, RandomSource& random, const SavePa
     if (!outcome.Saved()) {
         std::fputs(FailedSaveLines(outcome.Reason).c_str(), stderr);
     } else if (!outcome.Reason.empty()) {
-        std::fprintf(stderr, "tessaly: %s; saved to %s instead\n", outcome.Reason.c_str(),
-                     outcome.SavedTo->c_str());
+        const std::string instead =
+            // TRANSLATORS: on the terminal after "tessaly: ": %1 why the game's own file could not
+            // be saved, %2 the other file it was saved to.
+            Fill(_("%1; saved to %2 instead"), {outcome.Reason, outcome.SavedTo->string()});
+        std::fprintf(stderr, "tessaly: %s\n", instead.c_str());
     }
     return outcome;
 }
@@ -98,15 +103,19 @@ void SaveWithRetry::CloseSettledBox() {
 
 bool SaveWithRetry::SaveAtEnd() {
     if (!waiting_) return false;
-    std::fputs(
-        "tessaly: the session is ending with the question about a failed save open; "
-        "trying once more\n",
-        stderr);
+    const char* once =
+        // TRANSLATORS: on the terminal after "tessaly: ", when the desktop ends while the box about
+        // a failed save waits for an answer.
+        _("the session is ending with the question about a failed save open; "
+          "trying once more");
+    std::fprintf(stderr, "tessaly: %s\n", once);
     const SaveOutcome outcome = SaveAndSay(*waiting_, random_, paths_());
     waiting_.reset();
     settled_ = nullptr;
     if (outcome.Saved()) {
-        std::fprintf(stderr, "tessaly: the game was saved to %s\n", outcome.SavedTo->c_str());
+        // TRANSLATORS: on the terminal after "tessaly: "; %1 is the file saved.
+        const std::string saved = Fill(_("the game was saved to %1"), {outcome.SavedTo->string()});
+        std::fprintf(stderr, "tessaly: %s\n", saved.c_str());
     }
     std::fflush(stderr);
     return outcome.Saved();

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/translation.h"
 #include "save/save_paths.h"
 
 namespace tessaly {
@@ -53,8 +54,12 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, WatchThrea
     : watch_(watch), lock_(WithFolder(lockFile)), lockFile_(lockFile) {
     if (lockFile.empty()) return;  // nowhere to save, so nothing to guard
     if (!lock_.IsOpen()) {
-        std::fprintf(stderr, "tessaly: %s: %s; playing without the guard against a second copy\n",
-                     lockFile.c_str(), std::strerror(lock_.OpenError()));
+        const std::string unguarded =
+            // TRANSLATORS: on the terminal after "tessaly: ": %1 the lock file beside the saved
+            // game, %2 why it could not be opened.
+            Fill(_("%1: %2; playing without the guard against a second copy"),
+                 {lockFile.string(), std::strerror(lock_.OpenError())});
+        std::fprintf(stderr, "tessaly: %s\n", unguarded.c_str());
         return;
     }
     socketPath_ = SocketPathFor(lockFile);
@@ -96,10 +101,11 @@ SingleInstance::SingleInstance(const std::filesystem::path& lockFile, WatchThrea
     }
     // Stopped, hung or out of reach, the holder still plays the file: this copy leaves it be.
     anotherCopy_ = true;
-    std::fprintf(stderr,
-                 "tessaly: another copy is playing the game of %s but did not come to the front; "
-                 "this one ends without touching it\n",
-                 lockFile.parent_path().c_str());
+    // TRANSLATORS: on the terminal after "tessaly: "; %1 is the folder of the saved game.
+    const std::string elsewhere = Fill(_("another copy is playing the game of %1 but did not come "
+                                         "to the front; this one ends without touching it"),
+                                       {lockFile.parent_path().string()});
+    std::fprintf(stderr, "tessaly: %s\n", elsewhere.c_str());
 }
 
 SingleInstance::~SingleInstance() {
@@ -138,10 +144,13 @@ bool SingleInstance::KeepLock() {
     if (!holding_ || lock_.StillAtItsPath()) return true;
     switch (lock_.TakeAgain()) {
         case FileLock::Again::Taken:
-            std::fprintf(stderr,
-                         "tessaly: %s was removed or replaced while this copy played; it is this "
-                         "copy's lock again\n",
-                         lockFile_.c_str());
+            // TRANSLATORS: on the terminal after "tessaly: "; %1 is the lock file beside the
+            // saved game.
+            std::fprintf(stderr, "tessaly: %s\n",
+                         Fill(_("%1 was removed or replaced while this copy played; it is this "
+                                "copy's lock again"),
+                              {lockFile_.string()})
+                             .c_str());
             return true;
         case FileLock::Again::CannotOpen:
             // No copy can have taken a file that cannot be opened: asked again at the next turn.
@@ -150,10 +159,12 @@ bool SingleInstance::KeepLock() {
             break;
     }
     lost_ = true;
-    std::fprintf(stderr,
-                 "tessaly: %s was removed or replaced while this copy played, and another copy "
-                 "took it; this copy's game will not be saved over that one's\n",
-                 lockFile_.c_str());
+    // TRANSLATORS: on the terminal after "tessaly: "; %1 is the lock file beside the saved game.
+    const std::string lost = Fill(_("%1 was removed or replaced while this copy played, and "
+                                    "another copy took it; this copy's game will not be saved "
+                                    "over that one's"),
+                                  {lockFile_.string()});
+    std::fprintf(stderr, "tessaly: %s\n", lost.c_str());
     return false;
 }
 

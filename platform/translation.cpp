@@ -77,6 +77,24 @@ const char* Npgettext(const char* context, const char* singular, const char* plu
     return translated == key.c_str() ? singular : translated;
 }
 
+std::string Fill(std::string_view pattern, std::initializer_list<FillValue> values) {
+    std::string filled;
+    filled.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = pattern[i];
+        const bool placeholder = c == '%' && i + 1 < pattern.size() && pattern[i + 1] >= '1' &&
+                                 pattern[i + 1] <= '9' &&
+                                 static_cast<std::size_t>(pattern[i + 1] - '0') <= values.size();
+        if (!placeholder) {
+            filled += c;
+            continue;
+        }
+        filled += values.begin()[pattern[i + 1] - '1'].Text();
+        ++i;
+    }
+    return filled;
+}
+
 std::filesystem::path ChooseCatalogueFolder(const std::filesystem::path& programFolder,
                                             const CatalogueFolders& folders) {
     if (!programFolder.empty()) {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The game's words in the player's language: one gettext catalogue, the domain "tessaly", for
@@ -16,7 +19,10 @@
 //
 // A comment that starts "TRANSLATORS:" on the lines just before goes to the translator. Every
 // answer is UTF-8, whatever the locale's codeset; window/ makes a QString of it with ToQString
-// (platform/qt/text.h). In the C locale each answer is the English as written.
+// (platform/qt/text.h) and fills its %1 with QString::arg, the layers without Qt with Fill. In
+// the C locale each answer is the English as written.
+//
+//   Fill(_("tile %1 on %2"), {7, place})    a whole sentence, its pieces put in by number
 #define _(msgid) ::tessaly::Gettext(msgid)
 #define N_(msgid) msgid
 #define C_(context, msgid) ::tessaly::Pgettext(context, msgid)
@@ -31,6 +37,27 @@ const char* Pgettext(const char* context, const char* msgid);
 // n may be negative: the form is chosen for its size.
 const char* Ngettext(const char* singular, const char* plural, long long n);
 const char* Npgettext(const char* context, const char* singular, const char* plural, long long n);
+
+// What Fill puts in for a placeholder: a text, or a whole number as plain decimal.
+class FillValue {
+  public:
+    FillValue(std::string_view text) : text_(text) {}
+    FillValue(const char* text) : text_(text) {}
+    FillValue(const std::string& text) : text_(text) {}
+    template <std::integral Number>
+    requires(!std::same_as<Number, char> && !std::same_as<Number, bool>) FillValue(Number n)
+        : text_(std::to_string(n)) {}
+    const std::string& Text() const { return text_; }
+
+  private:
+    std::string text_;
+};
+
+// The pattern with %1 to %9 replaced by the values in that order, as QString::arg fills a
+// translation in window/ (and as msgfmt --check compares them with the English, qt-format): a
+// translation may put them in any order, or leave one out. A placeholder with no value and any
+// other % stay as written; what is put in is not read again.
+std::string Fill(std::string_view pattern, std::initializer_list<FillValue> values);
 
 // Where a copy of the game looks for its catalogues (LL/LC_MESSAGES/tessaly.mo).
 struct CatalogueFolders {

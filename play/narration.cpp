@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/cell_names.h"
+#include "platform/translation.h"
 
 namespace tessaly {
 namespace {
@@ -11,22 +12,60 @@ bool InArea(const BoardState& s, int x, int y) {
     return !s.IsOutsideArea(x, y);
 }
 
-std::string LineWords(const char* line, int index, int tally) {
-    const std::string name = std::string(line) + " " + std::to_string(index);
-    if (tally == 0) return name + " adds up";
-    if (tally < 0) return name + ": " + std::to_string(-tally) + " to go";
-    return name + ": " + std::to_string(tally) + " too many";
+// Where a line of the play area stands: its tally is 0, below it (the tiles still to place add
+// up to -tally) or above it.
+std::string LineWords(bool row, int index, int tally) {
+    if (row) {
+        // TRANSLATORS: how a row of the play area stands, said after a move and of every cell
+        // in it; rows are counted from the play area's top, from 1. "Adds up": its tiles add up
+        // to its clue (its tally reads 0).
+        if (tally == 0) return Fill(_("row %1 adds up"), {index});
+        if (tally < 0)
+            // TRANSLATORS: %1 is the row; %2, how much its tiles still lack to reach the clue.
+            return Fill(Ngettext("row %1: %2 to go", "row %1: %2 to go", -tally), {index, -tally});
+        // TRANSLATORS: %1 is the row; %2, by how much its tiles are over the clue.
+        return Fill(Ngettext("row %1: %2 too many", "row %1: %2 too many", tally), {index, tally});
+    }
+    // TRANSLATORS: as for a row; columns are counted from the play area's left, from 1.
+    if (tally == 0) return Fill(_("column %1 adds up"), {index});
+    if (tally < 0) {
+        // TRANSLATORS: %1 is the column; %2, how much its tiles still lack to reach the clue.
+        const char* toGo = Ngettext("column %1: %2 to go", "column %1: %2 to go", -tally);
+        return Fill(toGo, {index, -tally});
+    }
+    // TRANSLATORS: %1 is the column; %2, by how much its tiles are over the clue.
+    return Fill(Ngettext("column %1: %2 too many", "column %1: %2 too many", tally),
+                {index, tally});
+}
+
+// Two things said of one move or one cell, one after the other: "holding tile 7, Perfect!!".
+std::string AndThen(const std::string& first, const std::string& second) {
+    if (first.empty()) return second;
+    if (second.empty()) return first;
+    // TRANSLATORS: joins two things said one after the other, each a whole phrase of its own
+    // ("tile 7 on row 3, column 2" and "row 3 adds up"); a screen reader pauses at the comma.
+    return Fill(C_("list", "%1, %2"), {first, second});
 }
 
 // A play-area cell whose tile came or went, with the lines through it.
 std::string Placed(const BoardState& s, int x, int y, int tile, bool on) {
-    std::string words =
-        "tile " + std::to_string(tile) + (on ? " on " : " off ") + CellPlace(s, x, y);
+    const std::string place = CellPlace(s, x, y);
+    // TRANSLATORS: a tile dropped into the play area; %1 is its number, %2 its place, "row 3,
+    // column 2".
+    std::string words = on ? Fill(_("tile %1 on %2"), {tile, place})
+                           // TRANSLATORS: a tile taken out of the play area (by an undo or a
+                           // hint); %1 is its number, %2 the place it left, "row 3, column 2".
+                           : Fill(_("tile %1 off %2"), {tile, place});
     if (s.Result == Rating::None) {
-        words += ", " + RowWords(s, y - s.AreaY1 + 1);
-        words += ", " + ColumnWords(s, x - s.AreaX1 + 1);
+        words = AndThen(words, RowWords(s, y - s.AreaY1 + 1));
+        words = AndThen(words, ColumnWords(s, x - s.AreaX1 + 1));
     }
     return words;
+}
+
+std::string PutBackWords(int tile) {
+    // TRANSLATORS: a held tile gone back to the cell it was lifted from; %1 is its number.
+    return Fill(_("tile %1 put back"), {tile});
 }
 
 struct Moved {
@@ -62,7 +101,7 @@ bool SamePuzzle(const BoardState& a, const BoardState& b) {
 // taken off the play area, the rating.
 std::string Difference(const BoardState& before, const BoardState& after, const CellSet& changed) {
     std::vector<std::string> said;
-    if (after.Held && !before.Held) said.push_back("holding tile " + std::to_string(*after.Held));
+    if (after.Held && !before.Held) said.push_back(HoldingWords(*after.Held));
     const std::vector<Moved> moved = MovedTiles(before, after, changed);
     const bool solved = after.Result != Rating::None && before.Result == Rating::None;
     for (const Moved& m : moved) {
@@ -72,19 +111,19 @@ std::string Difference(const BoardState& before, const BoardState& after, const 
         if (area) {
             said.push_back(Placed(after, m.At.X, m.At.Y, m.Tile, m.On));
         } else if (m.On && before.Held && !after.Held && m.At == before.HeldFrom) {
-            said.push_back("tile " + std::to_string(m.Tile) + " put back");
+            said.push_back(PutBackWords(m.Tile));
         } else if (m.On && before.Held && !after.Held) {
-            said.push_back("tile " + std::to_string(m.Tile) + " on the floor");
+            // TRANSLATORS: a held tile dropped on a free cell outside the play area; %1 is its
+            // number.
+            said.push_back(Fill(_("tile %1 on the floor"), {m.Tile}));
         }
     }
-    if (before.Held && !after.Held && moved.empty()) {
-        said.push_back("tile " + std::to_string(*before.Held) + " put back");
-    }
+    if (before.Held && !after.Held && moved.empty()) said.push_back(PutBackWords(*before.Held));
     if (after.Result != before.Result && after.Result != Rating::None)
         said.emplace_back(RatingText(after.Result));
     std::string words;
     for (const std::string& s : said)
-        words += (words.empty() ? "" : ", ") + s;
+        words = AndThen(words, s);
     return words;
 }
 
@@ -95,20 +134,27 @@ std::string CellPlace(const BoardState& s, int x, int y) {
     const int column = x - s.AreaX1 + 1;
     const bool rowInArea = y >= s.AreaY1 && y <= s.AreaY2;
     const bool columnInArea = x >= s.AreaX1 && x <= s.AreaX2;
-    if (rowInArea && columnInArea)
-        return "row " + std::to_string(row) + ", column " + std::to_string(column);
-    if (rowInArea && (x == s.AreaX1 - 1 || x == s.AreaX2 + 1)) return "row " + std::to_string(row);
+    // TRANSLATORS: where a cell of the play area lies, counted from its top-left cell, from 1:
+    // %1 the row, %2 the column.
+    if (rowInArea && columnInArea) return Fill(_("row %1, column %2"), {row, column});
+    // TRANSLATORS: the row a clue or a tally belongs to, counted from the play area's top.
+    if (rowInArea && (x == s.AreaX1 - 1 || x == s.AreaX2 + 1)) return Fill(_("row %1"), {row});
     if (columnInArea && (y == s.AreaY1 - 1 || y == s.AreaY2 + 1))
-        return "column " + std::to_string(column);
+        // TRANSLATORS: the column a clue or tally belongs to, counted from the play area's left.
+        return Fill(_("column %1"), {column});
     return {};
 }
 
 std::string RowWords(const BoardState& s, int row) {
-    return LineWords("row", row, s.Num(s.AreaX2 + 1, s.AreaY1 + row - 1));
+    return LineWords(true, row, s.Num(s.AreaX2 + 1, s.AreaY1 + row - 1));
 }
 
 std::string ColumnWords(const BoardState& s, int column) {
-    return LineWords("column", column, s.Num(s.AreaX1 + column - 1, s.AreaY2 + 1));
+    return LineWords(false, column, s.Num(s.AreaX1 + column - 1, s.AreaY2 + 1));
+}
+
+std::string SaidTogether(const std::string& first, const std::string& second) {
+    return AndThen(first, second);
 }
 
 std::string Narrate(const Report& report, const BoardState& after, const Settings& lists,
@@ -116,40 +162,59 @@ std::string Narrate(const Report& report, const BoardState& after, const Setting
     if (!report.Before) {
         // The board stands as it was: of that, only a drop Space was refused is said.
         if (report.Did == Operation::Space && after.Held && cursor) {
-            return "tile " + std::to_string(*after.Held) +
-                   " stays held: " + CellName(after, cursor->X, cursor->Y);
+            // TRANSLATORS: Space could not drop the held tile (%1, its number) on the cursor's
+            // cell, which holds %2 ("tile 2", "clue -3").
+            return Fill(_("tile %1 stays held: %2"),
+                        {*after.Held, CellName(after, cursor->X, cursor->Y)});
         }
         return {};
     }
     const BoardState& was = report.Before->Board;
     const CellSet& changed = report.Changed;
+    // TRANSLATORS: a new puzzle dealt; %1 is the puzzle, "3 by 3, numbers 1-9".
+    const auto newPuzzle = [&] { return Fill(_("new puzzle, %1"), {PuzzleWords(after, lists)}); };
     switch (report.Did) {
         case Operation::Deal:
         case Operation::ListDeal:
             if (after == was) return {};
-            return "new puzzle, " + PuzzleWords(after, lists);
+            return newPuzzle();
         case Operation::TileSet:
-            return "tile set " + std::string(kTileSetItems[ItemAt(lists.TileSet, kTileSetItems)]);
+            // TRANSLATORS: another tile set chosen in the Type list; %1 is its letter, A to E.
+            return Fill(_("tile set %1"), {kTileSetItems[ItemAt(lists.TileSet, kTileSetItems)]});
         case Operation::Undo:
         case Operation::Redo: {
             if (after == was) return {};
-            const char* done = report.Did == Operation::Undo ? "undone: " : "redone: ";
-            if (!SamePuzzle(was, after))
-                return done + std::string("puzzle ") + PuzzleWords(after, lists);
-            return done + Difference(was, after, changed);
+            const bool undo = report.Did == Operation::Undo;
+            if (!SamePuzzle(was, after)) {
+                const std::string puzzle = PuzzleWords(after, lists);
+                // TRANSLATORS: an undo that brought back the puzzle before a deal; %1 is that
+                // puzzle, "3 by 3, numbers 1-9".
+                return undo ? Fill(_("undone: puzzle %1"), {puzzle})
+                            // TRANSLATORS: a redo that brought back the puzzle of a deal; %1 is
+                            // that puzzle.
+                            : Fill(_("redone: puzzle %1"), {puzzle});
+            }
+            const std::string difference = Difference(was, after, changed);
+            // TRANSLATORS: what an undo changed, %1: "tile 7 off row 3, column 2, ...".
+            return undo ? Fill(_("undone: %1"), {difference})
+                        // TRANSLATORS: what a redo changed, %1: "tile 7 on row 3, column 2, ...".
+                        : Fill(_("redone: %1"), {difference});
         }
         case Operation::Hint:
             if (after == was) return {};
-            return "hint: " + Difference(was, after, changed);
+            // TRANSLATORS: the tile a hint moved, %1: "tile 1 on row 1, column 1".
+            return Fill(_("hint: %1"), {Difference(was, after, changed)});
         case Operation::Solve:
             // Every tile of the solution, one by one, would bury the result.
             if (after.Result == Rating::None) return {};
-            return "solved, " + std::string(RatingText(after.Result));
+            // TRANSLATORS: the game solved the puzzle for the player (Solve); %1 is the banner's
+            // words, "Perfect!!" or "CLEAR!!".
+            return Fill(_("solved, %1"), {RatingText(after.Result)});
         case Operation::Space:
         case Operation::Other:
             break;
     }
-    if (!SamePuzzle(was, after)) return "new puzzle, " + PuzzleWords(after, lists);
+    if (!SamePuzzle(was, after)) return newPuzzle();
     return Difference(was, after, changed);
 }
 

@@ -19,6 +19,11 @@ std::string CellPlace(const BoardState& s, int x, int y);
 std::string RowWords(const BoardState& s, int row);
 std::string ColumnWords(const BoardState& s, int column);
 
+// Two things said of one cell or one move, one after the other, in the player's language: "tile
+// 7" and "row 3, column 2" give "tile 7, row 3, column 2". Either may be empty.
+std::string SaidTogether(const std::string& first, const std::string& second);
+
+// Every text here is in the player's language (platform/translation.h).
 // What a screen reader is told of what an operation did (its report), which left the game at
 // `after` and `lists`, once, in plain words ("holding tile 7", "tile 7 on row 3, column 2, row 3
 // adds up, column 2: 4 to go", "new puzzle, 3 by 3, numbers 1-9", "undone: tile 7 off row 3,

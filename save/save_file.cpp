@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ostream>
 
+#include "platform/translation.h"
 #include "save/atomic_file.h"
 
 namespace tessaly {
@@ -209,13 +210,16 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
     SaveOutcome outcome;
     try {
         if (!MeetsSavedGameLimits(game)) {
-            outcome.Reason = "the game is outside what the file can hold";
+            // TRANSLATORS: why a game could not be saved: a board no saved game can hold.
+            outcome.Reason = _("the game is outside what the file can hold");
             return outcome;
         }
         if (!paths.WriteTo && !paths.Fallback) {
             outcome.Reason =
-                "there is no folder to save in: neither XDG_STATE_HOME nor HOME is set to a "
-                "full path";
+                // TRANSLATORS: why a game could not be saved; XDG_STATE_HOME and HOME are the names
+                // of environment variables.
+                _("there is no folder to save in: neither XDG_STATE_HOME nor HOME "
+                  "is set to a full path");
             return outcome;
         }
         const std::string text = FormatSavedGame(game, random);
@@ -241,11 +245,13 @@ SaveOutcome SaveGame(const SavedGame& game, RandomSource& random, const SavePath
                 return outcome;
             }
             if (!outcome.Reason.empty()) outcome.Reason += '\n';
-            outcome.Reason += file->string() + ": " + (ec ? ec.message() : why);
+            outcome.Reason +=
+                // TRANSLATORS: why one file could not be saved: %1 its path, %2 what went wrong.
+                Fill(C_("file and fault", "%1: %2"), {file->string(), ec ? ec.message() : why});
         }
     } catch (...) {
         outcome.SavedTo.reset();
-        if (outcome.Reason.empty()) outcome.Reason = "out of memory";
+        if (outcome.Reason.empty()) outcome.Reason = _("out of memory");
     }
     return outcome;
 }
@@ -265,9 +271,12 @@ std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
             if (reading.outcome == Reading::LeftAlone) {
                 // Not the game's to judge: a file the player cannot read may be someone's, and
                 // a link or a FIFO leads elsewhere.
-                log << "tessaly: " << file.string() << " could not be opened ("
-                    << reading.error.message() << "); it is left as it is, and no game will be "
-                    << "saved over it\n";
+                const char* alone =
+                    // TRANSLATORS: at start, on the terminal after "tessaly: ": %1 a saved game's
+                    // path, %2 why it could not be opened.
+                    _("%1 could not be opened (%2); it is left as it is, and no game will be "
+                      "saved over it");
+                log << "tessaly: " << Fill(alone, {file.string(), reading.error.message()}) << '\n';
                 strike(file);
                 continue;
             }
@@ -288,12 +297,17 @@ std::optional<SavedGame> RestoreGame(SavePaths& paths, std::ostream& log) {
             fs::path keptAs;
             ec = RenameAside(file, keptAs);
             if (!ec) {
-                log << "tessaly: " << file.string() << " could not be read; kept as "
-                    << keptAs.string() << '\n';
+                // TRANSLATORS: at start, after "tessaly: ": %1 a saved game's path that holds no
+                // game, %2 the name it is kept under.
+                const char* kept = _("%1 could not be read; kept as %2");
+                log << "tessaly: " << Fill(kept, {file.string(), keptAs.string()}) << '\n';
                 continue;
             }
-            log << "tessaly: " << file.string() << " could not be read, nor kept aside ("
-                << ec.message() << "); no game will be saved over it\n";
+            const char* unkept =
+                // TRANSLATORS: at start, after "tessaly: ": %1 a saved game's path that holds no
+                // game, %2 why it could not be renamed.
+                _("%1 could not be read, nor kept aside (%2); no game will be saved over it");
+            log << "tessaly: " << Fill(unkept, {file.string(), ec.message()}) << '\n';
             strike(file);
         }
     } catch (...) {

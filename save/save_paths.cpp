@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/translation.h"
 #include "save/atomic_file.h"
 
 namespace tessaly {
@@ -20,15 +21,17 @@ class LeftAloneCategory final : public std::error_category {
     std::string message(int value) const override {
         switch (static_cast<LeftAlone>(value)) {
             case LeftAlone::ForeignLink:
-                return "a link another user made in a folder others may write; not followed";
+                // TRANSLATORS: why the game leaves a saved game's file alone, after the file's
+                // path and ": ", on the terminal and in the box about a failed save.
+                return _("a link another user made in a folder others may write; not followed");
             case LeftAlone::NotAFile:
-                return "not a plain file: a FIFO, a device or a socket";
+                return _("not a plain file: a FIFO, a device or a socket");
             case LeftAlone::PlayedElsewhere:
-                return "another copy of the game is playing it";
+                return _("another copy of the game is playing it");
             case LeftAlone::LockUnopened:
-                return "its lock could not be opened or taken";
+                return _("its lock could not be opened or taken");
         }
-        return "left alone";
+        return _("left alone");
     }
 };
 

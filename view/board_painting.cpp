@@ -72,15 +72,44 @@ void DrawOverlay(SpriteSurface& surface, const Overlay& overlay) {
     if (const std::optional<Cell>& ring = overlay.Ring) DrawCursor(surface, ring->X, ring->Y);
 }
 
+std::optional<TextBox> PrintCenteredWithin(Surface& surface, std::string_view text, int16_t size,
+                                           Rgb colour, int16_t cx, int16_t cy, const TextBox& box,
+                                           int16_t smallest) {
+    for (;; --size) {
+        // As PrintCentered, step for step, so that a text that fits is drawn just as it draws it.
+        surface.SetFontSize(size);
+        surface.SetTextColor(colour);
+        const std::optional<int32_t> width = RoundHalfEven(surface.TextWidth(text));
+        if (!width) return std::nullopt;
+        const std::optional<int32_t> height = RoundHalfEven(surface.TextHeight(text));
+        if (!height) return std::nullopt;
+        const TextBox drawn{cx - *width / 2, cy - *height / 2, *width, *height};
+        const bool fits = drawn.Left >= box.Left && drawn.Top >= box.Top &&
+                          int64_t{drawn.Left} + drawn.Width <= int64_t{box.Left} + box.Width &&
+                          int64_t{drawn.Top} + drawn.Height <= int64_t{box.Top} + box.Height;
+        if (fits || size <= smallest) {
+            surface.DrawText(text, drawn.Left, drawn.Top);
+            return drawn;
+        }
+    }
+}
+
+TextBox BannerBox(const BannerLook& banner) {
+    // The two rows above the clue row, the banner's centre on the border between them, across
+    // the whole surface.
+    return {0, banner.CenterY - kCellPixels, kBoardPixels, 2 * kCellPixels};
+}
+
 std::optional<TextBox> DrawBanner(Surface& surface, const BannerLook& banner) {
     if (banner.Result == Rating::None) return std::nullopt;
     // Every banner step may fail; each failure is ignored and the next step runs regardless.
     const ThemeStyle& theme = ThemeOf(banner.Sheet);
     surface.SelectFont(kBoardFont);
     surface.SelectFont(theme.BannerFont);  // on failure the board font stays selected
-    const std::optional<TextBox> drawn =
-        PrintCentered(surface, RatingText(banner.Result), kBannerPoints, theme.BannerColor,
-                      banner.CenterX, banner.CenterY);
+    // The English words fit at the banner's size; a longer translation is drawn smaller.
+    const std::optional<TextBox> drawn = PrintCenteredWithin(
+        surface, RatingText(banner.Result), kBannerPoints, theme.BannerColor, banner.CenterX,
+        banner.CenterY, BannerBox(banner), kSmallestBannerPoints);
     surface.SelectFont(kBoardFont);
     return drawn;
 }

@@ -45,10 +45,7 @@ std::optional<Cell> FocusedCell(const Play& play) {
 // A cell's accessible name: what stands on it, then where, when it lies in the play area or its
 // frame ("tile 7, row 3, column 2", "clue -16, row 1").
 std::string AccessibleName(const BoardState& s, int x, int y) {
-    std::string name = CellName(s, x, y);
-    const std::string place = CellPlace(s, x, y);
-    if (!place.empty()) name += ", " + place;
-    return name;
+    return SaidTogether(CellName(s, x, y), CellPlace(s, x, y));
 }
 
 // A cell's description: the rating of a solved board, from whichever cell the screen reader is
@@ -61,7 +58,7 @@ std::string AccessibleDescription(const BoardState& s, int x, int y) {
     const bool columnLine = column && y >= s.AreaY1 - 1 && y <= s.AreaY2 + 1;
     std::string words;
     if (rowLine) words = RowWords(s, y - s.AreaY1 + 1);
-    if (columnLine) words += (words.empty() ? "" : ", ") + ColumnWords(s, x - s.AreaX1 + 1);
+    if (columnLine) words = SaidTogether(words, ColumnWords(s, x - s.AreaX1 + 1));
     return words;
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "platform/qt/painter_surface.h"
+#include "platform/qt/text.h"
+#include "platform/translation.h"
 #include "view/board_painting.h"
 #include "window/key_actions.h"
 
@@ -19,10 +21,11 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
       accessibility_(this, play),
       presenter_(play, surface, *this, accessibility_) {
     setObjectName(QStringLiteral("boardView"));
-    setAccessibleName(QStringLiteral("Board"));
+    // TRANSLATORS: the board as a screen reader names it: the whole 14 x 14 grid of cells.
+    setAccessibleName(ToQString(C_("accessible", "Board")));
     setToolTip(
-        QStringLiteral("Board: the arrow keys, Home, End, Page Up and Page Down move the "
-                       "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help"));
+        ToQString(_("Board: the arrow keys, Home, End, Page Up and Page Down move the "
+                    "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help")));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);

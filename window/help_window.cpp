@@ -10,11 +10,13 @@
 #include <array>
 #include <string>
 
+#include "game/cell_names.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/qt_surface.h"
 #include "platform/qt/text.h"
 #include "platform/qt/tile_sheets.h"
 #include "platform/translation.h"
+#include "play/narration.h"
 #include "view/board_painting.h"
 #include "view/themes.h"
 #include "window/key_actions.h"
@@ -24,19 +26,44 @@ namespace tessaly {
 
 namespace {
 
-constexpr const char* kSetNames[kTileSets] = {"cream", "metal", "granite", "marble", "bamboo"};
+// TRANSLATORS: the names of the five tile sets in the help's legend, after their letters A to E.
+constexpr const char* kSetNames[kTileSets] = {NC_("tile set", "cream"), NC_("tile set", "metal"),
+                                              NC_("tile set", "granite"), NC_("tile set", "marble"),
+                                              NC_("tile set", "bamboo")};
 
 // Set D's numerals and their readings; the first four are the formal forms used on documents.
-constexpr const char16_t* kNumerals[10][2] = {
-    {u"零", u"rei"}, {u"壱", u"ichi"}, {u"弐", u"ni"},   {u"参", u"san"},   {u"四", u"yon"},
-    {u"五", u"go"},  {u"六", u"roku"}, {u"七", u"nana"}, {u"八", u"hachi"}, {u"九", u"kyū"},
-};
+constexpr const char16_t* kNumerals[10] = {u"零", u"壱", u"弐", u"参", u"四",
+                                           u"五", u"六", u"七", u"八", u"九"};
+constexpr const char* kReadings[10] = {
+    // TRANSLATORS: how the Japanese numerals of set D are read, 0 to 9, under each: in Japanese,
+    // in kana; elsewhere, in the Latin letters your readers would use.
+    NC_("numeral reading", "rei"),  NC_("numeral reading", "ichi"), NC_("numeral reading", "ni"),
+    NC_("numeral reading", "san"),  NC_("numeral reading", "yon"),  NC_("numeral reading", "go"),
+    NC_("numeral reading", "roku"), NC_("numeral reading", "nana"), NC_("numeral reading", "hachi"),
+    NC_("numeral reading", "kyū")};
 
 // What set E's tiles show in place of figures.
 QString BambooCount(int n) {
-    if (n == 0) return QStringLiteral("blank");
-    if (n == 1) return QStringLiteral("bird");
-    return QStringLiteral("%1 sticks").arg(n);
+    // TRANSLATORS: what set E's tile 0 shows, under it in the legend: nothing.
+    if (n == 0) return ToQString(C_("bamboo tile", "blank"));
+    // TRANSLATORS: what set E's tile 1 shows: a bird, in place of one stick.
+    if (n == 1) return ToQString(C_("bamboo tile", "bird"));
+    // TRANSLATORS: what set E's tiles 2 to 9 show, under each in the legend: %1 bamboo sticks. A
+    // blank breaks the line there.
+    return ToQString(Ngettext("%1 stick", "%1 sticks", n)).arg(n);
+}
+
+// A word of the window, in bold in the help's text.
+QString Bold(const QString& word) {
+    return QStringLiteral("<b>%1</b>").arg(word.toHtmlEscaped());
+}
+
+QString SettingsWord(const char* word) {
+    return Bold(ToQString(Pgettext("settings row", word)));
+}
+
+QString Heading(const char* text) {
+    return QStringLiteral("<h3>%1</h3>").arg(ToQString(text));
 }
 
 const QUrl kPictureUrl(QStringLiteral("tessaly-help:picture"));
@@ -87,20 +114,26 @@ QString LegendTable() {
     QString html = QStringLiteral("<table cellspacing=\"2\" cellpadding=\"0\"><tr><td></td>");
     for (int d = 0; d <= 9; ++d)
         html += QStringLiteral("<th>%1</th>").arg(d);
-    html += QStringLiteral("<th>&nbsp;floor&nbsp;</th><th>&nbsp;empty&nbsp;</th></tr>");
+    // TRANSLATORS: the legend's last two columns: a free cell around the play area, and a free
+    // cell of the play area.
+    const char* floor = C_("legend", "floor");
+    const char* empty = C_("legend", "empty");
+    html += QStringLiteral("<th>&nbsp;%1&nbsp;</th><th>&nbsp;%2&nbsp;</th></tr>")
+                .arg(ToQString(floor), ToQString(empty));
     for (int t = 0; t < kTileSets; ++t) {
         html += QStringLiteral("<tr><th align=\"left\" valign=\"middle\">%1&nbsp;%2&nbsp;</th>")
                     .arg(QChar(u'A' + t))
-                    .arg(QString::fromLatin1(kSetNames[t]));
+                    .arg(ToQString(Pgettext("tile set", kSetNames[t])));
         for (int s = 0; s <= 9; ++s)
             html += QStringLiteral("<td>%1</td>").arg(Sprite(t, s));
         html += QStringLiteral("<td align=\"center\">%1</td><td align=\"center\">%2</td></tr>")
                     .arg(Sprite(t, kFloorSprite), Sprite(t, kHoleSprite));
         if (t == 3) {
             html += QStringLiteral("<tr><td></td>");
-            for (const auto& [numeral, reading] : kNumerals) {
+            for (int n = 0; n <= 9; ++n) {
                 html += QStringLiteral("<td align=\"center\">%1<br><small>%2</small></td>")
-                            .arg(QString::fromUtf16(numeral), QString::fromUtf16(reading));
+                            .arg(QString::fromUtf16(kNumerals[n]),
+                                 ToQString(Pgettext("numeral reading", kReadings[n])));
             }
             html += QStringLiteral("</tr>");
         }
@@ -117,16 +150,25 @@ QString LegendTable() {
 }
 
 QString FontTable() {
-    QString html = QStringLiteral(
-        "<table cellspacing=\"0\" cellpadding=\"2\"><tr><th align=\"left\">Font</th>"
-        "<th align=\"left\">for</th><th align=\"left\">drawn with</th>"
-        "<th align=\"left\">Debian package</th></tr>");
+    const char* headings[] = {
+        // TRANSLATORS: the headings of the help's table of fonts: the font the game asks for,
+        // what it is for, the font that draws it on this machine, the Debian package holding it.
+        C_("font table", "Font"),
+        C_("font table", "for"),
+        C_("font table", "drawn with"),
+        C_("font table", "Debian package"),
+    };
+    QString html = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"2\"><tr>");
+    for (const char* heading : headings)
+        html += QStringLiteral("<th align=\"left\">%1</th>").arg(ToQString(heading));
+    html += QStringLiteral("</tr>");
     for (const FontStandIn& font : FontStandIns()) {
         const QString name = QString::fromUtf16(font.Name);
         const std::optional<QString> family = InstalledFamilyFor(name);
-        const QString drawnWith = family ? *family : QStringLiteral("(not installed)");
+        // TRANSLATORS: in the help's table of fonts, where no font draws the one asked for.
+        const QString drawnWith = family ? *family : ToQString(_("(not installed)"));
         html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td></tr>")
-                    .arg(name, QString::fromUtf8(font.Use), drawnWith,
+                    .arg(name, ToQString(Gettext(font.Use)), drawnWith,
                          QString::fromLatin1(font.Package));
     }
     return html + QStringLiteral("</table>");
@@ -137,71 +179,159 @@ QString Licence() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+QString Paragraph(const QString& html) {
+    return QStringLiteral("<p>%1</p>\n").arg(html);
+}
+
+// What the game says, in the player's language, quoted as the help's text quotes it: the
+// examples of the help are the game's own words.
+QStringList SpokenExamples() {
+    const std::string tile7 = Fill(C_("cell", "tile %1"), {7});
+    const std::string clue12 = Fill(C_("cell", "clue %1"), {-12});
+    const std::string row3Column2 = Fill(_("row %1, column %2"), {3, 2});
+    const std::string dropped = SaidTogether(
+        SaidTogether(Fill(_("tile %1 on %2"), {7, row3Column2}), Fill(_("row %1 adds up"), {3})),
+        Fill(Ngettext("column %1: %2 to go", "column %1: %2 to go", 4), {2, 4}));
+    const std::string hinted = Fill(_("tile %1 on %2"), {1, Fill(_("row %1, column %2"), {1, 1})});
+    const QString width4 = ToQString(C_("settings row", "%1, %2"))
+                               .arg(ToQString(C_("settings row", "Width")), QStringLiteral("4"));
+    const std::string examples[] = {
+        SaidTogether(tile7, row3Column2),
+        SaidTogether(clue12, Fill(_("row %1"), {1})),
+        SaidTogether(Fill(C_("cell", "tally %1"), {-4}), Fill(_("column %1"), {2})),
+        C_("cell", "floor"),
+        SaidTogether(Fill(Ngettext("row %1: %2 to go", "row %1: %2 to go", 4), {3, 4}),
+                     Fill(_("column %1 adds up"), {2})),
+        HoldingWords(7),
+        Fill(_("tile %1 stays held: %2"), {7, clue12}),
+        dropped,
+        Fill(_("new puzzle, %1"), {Fill(_("%1 by %2, numbers %3"), {3, 3, "1-9"})}),
+        Fill(_("undone: %1"), {"..."}),
+        Fill(_("hint: %1"), {hinted}),
+        Fill(_("solved, %1"), {RatingText(Rating::Perfect)}),
+        std::string(RatingText(Rating::Perfect)),
+        std::string(RatingText(Rating::Cleared)),
+        width4.toStdString(),
+    };
+    QStringList quoted;
+    for (const std::string& words : examples) {
+        // TRANSLATORS: quotes around what the game says, in the help: "tile 7".
+        quoted.append(ToQString(C_("help", "\"%1\"")).arg(ToQString(words).toHtmlEscaped()));
+    }
+    return quoted;
+}
+
+// The page, each paragraph and heading a message of the catalogue: a translation keeps its HTML
+// (<b>, <font>, &minus; ...) and its placeholders, which bring in the window's own words and
+// what the game says, so that the help names them as the game shows and speaks them.
 QString Page() {
-    QString page = QString::fromUtf8(R"html(
-<h2>Tessaly</h2>
-<h3>How to play</h3>
-<p><img src="tessaly-help:picture" alt="A game in progress: a play area of 2 by 2 with
-its clues and tallies, one tile still outside."></p>
-<p>Drag the numbered tiles from around the board into the play area until every row and every
-column adds up to its clue. The clue stands left of each row and above each column: it is the
-<b>negated sum</b> the line must reach (a clue of &minus;7 asks for tiles adding up to 7). The
-tally stands right of each row and below each column: the clue plus the tiles now in that line,
-<font color="#ff0000">red below zero</font>, black at zero, <font color="#0000ff">blue
-above</font>. In the picture the left column is right (its tally reads 0), the lower row holds
-one too many, and the tile on the right is still to be placed.</p>
-<p>When every tally reads zero the puzzle is solved: tiles left outside vanish, empty cells of
-the play area receive 0 tiles, and a banner says how:</p>
-<ul>
-<li><b>Perfect!!</b> &mdash; every tile stands exactly where it was dealt.</li>
-<li><b>CLEAR!!</b> &mdash; another arrangement with the same sums was found: solved just as
-well.</li>
-</ul>
-<p>Double-click a solved board for the next puzzle. The settings row chooses the tile set
-(<b>Type</b>, A to E), the range of numbers (<b>Number</b>, 0-3 to 1-9) and the size of the play
-area (<b>Width</b> and <b>Height</b>, 2 to 8). A choice in Number, Width or Height deals a new
-puzzle at once; a choice in Type changes only the pictures. The game in progress is saved
-whenever the game ends and comes back at the next start.</p>
+    const QString perfect = Bold(ToQString(RatingText(Rating::Perfect)));
+    const QString clear = Bold(ToQString(RatingText(Rating::Cleared)));
+    QString page = QStringLiteral("\n<h2>Tessaly</h2>\n");
 
-<h3>Mouse</h3>
-<table cellspacing="0" cellpadding="3">
-<tr><td valign="top"><b>Press on a tile</b></td><td>lifts it; it follows the pointer, with or
-without a button held.</td></tr>
-<tr><td valign="top"><b>Release</b></td><td>puts the tile into the cell under its centre when
-that cell is free (an empty floor cell or an empty cell of the play area). Over an occupied
-cell the tile <b>stays held</b> and keeps following the pointer: move it to a free cell and
-click.</td></tr>
-<tr><td valign="top"><b>Double click</b></td><td>on a solved board: the next puzzle.</td></tr>
-<tr><td valign="top"><b>Wheel</b></td><td>changes a settings list only while that list has the
-keyboard focus.</td></tr>
-</table>
+    // TRANSLATORS: the help's first heading; the others follow it.
+    page += Heading(C_("help", "How to play"));
+    const char* picture =
+        // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
+        _("A game in progress: a play area of 2 by 2 with its clues and "
+          "tallies, one tile still outside.");
+    page += QStringLiteral("\n<p><img src=\"tessaly-help:picture\" alt=\"%1\"></p>\n")
+                .arg(ToQString(picture).toHtmlEscaped());
+    const char* rules =
+        // TRANSLATORS: HTML. Use the same words for tile, row, column, clue and tally as the
+        // names of the cells and what the game says.
+        _("Drag the numbered tiles from around the board into the play area until every row and "
+          "every column adds up to its clue. The clue stands left of each row and above each "
+          "column: it is the <b>negated sum</b> the line must reach (a clue of &minus;7 asks for "
+          "tiles adding up to 7). The tally stands right of each row and below each column: the "
+          "clue plus the tiles now in that line, <font color=\"#ff0000\">red below zero</font>, "
+          "black at zero, <font color=\"#0000ff\">blue above</font>. In the picture the left "
+          "column is right (its tally reads 0), the lower row holds one too many, and the tile on "
+          "the right is still to be placed.");
+    page += Paragraph(ToQString(rules));
+    const char* solved =
+        // TRANSLATORS: HTML; the two banners follow it.
+        _("When every tally reads zero the puzzle is solved: tiles left outside "
+          "vanish, empty cells of the play area receive 0 tiles, and a banner "
+          "says how:");
+    page += Paragraph(ToQString(solved));
+    // TRANSLATORS: HTML; %1 is the banner "Perfect!!", in bold.
+    const char* asDealt = _("%1 &mdash; every tile stands exactly where it was dealt.");
+    const char* another =
+        // TRANSLATORS: HTML; %1 is the banner "CLEAR!!", in bold.
+        _("%1 &mdash; another arrangement with the same sums was found: solved just as well.");
+    page += QStringLiteral("<ul>\n<li>%1</li>\n<li>%2</li>\n</ul>\n")
+                .arg(ToQString(asDealt).arg(perfect), ToQString(another).arg(clear));
+    const char* settings =
+        // TRANSLATORS: HTML; %1 to %4 are the labels of the settings row's lists, Type, Number,
+        // Width and Height, in bold, as the window shows them.
+        _("Double-click a solved board for the next puzzle. The settings row chooses the tile set "
+          "(%1, A to E), the range of numbers (%2, 0-3 to 1-9) and the size of the play area (%3 "
+          "and %4, 2 to 8). A choice in Number, Width or Height deals a new puzzle at once; a "
+          "choice in Type changes only the pictures. The game in progress is saved whenever the "
+          "game ends and comes back at the next start.");
+    page += Paragraph(ToQString(settings).arg(
+        SettingsWord(NC_("settings row", "Type")), SettingsWord(NC_("settings row", "Number")),
+        SettingsWord(NC_("settings row", "Width")), SettingsWord(NC_("settings row", "Height"))));
 
-<h3>Keyboard</h3>
-<p>On the board, while it has the focus:</p>
-)html");
+    page += QStringLiteral("\n") + Heading(C_("help", "Mouse"));
+    page += QStringLiteral("\n<table cellspacing=\"0\" cellpadding=\"3\">\n");
+    const auto mouse = [&page](const char* what, const char* does) {
+        page += QStringLiteral("<tr><td valign=\"top\"><b>%1</b></td><td>%2</td></tr>\n")
+                    .arg(ToQString(what), ToQString(does));
+    };
+    // TRANSLATORS: the help's table of the mouse: what the player does, then what it does (HTML).
+    mouse(C_("mouse", "Press on a tile"),
+          _("lifts it; it follows the pointer, with or without a button held."));
+    mouse(C_("mouse", "Release"),
+          _("puts the tile into the cell under its centre when that cell is free (an empty floor "
+            "cell or an empty cell of the play area). Over an occupied cell the tile <b>stays "
+            "held</b> and keeps following the pointer: move it to a free cell and click."));
+    mouse(C_("mouse", "Double click"), _("on a solved board: the next puzzle."));
+    mouse(C_("mouse", "Wheel"),
+          _("changes a settings list only while that list has the keyboard focus."));
+    page += QStringLiteral("</table>\n\n");
+
+    page += Heading(C_("help", "Keyboard"));
+    page += QStringLiteral("\n") + Paragraph(ToQString(_("On the board, while it has the focus:")));
     page += KeysTable(KeyPlace::Board);
-    page += QString::fromUtf8(R"html(
-<p>A mouse press on the board hides the cursor until the next key. Anywhere in the window:</p>
-)html");
+    const char* anywhere =
+        _("A mouse press on the board hides the cursor until the next key. "
+          "Anywhere in the window:");
+    page += QStringLiteral("\n") + Paragraph(ToQString(anywhere));
     page += KeysTable(KeyPlace::Window);
-    page += QString::fromUtf8(R"html(
-<p>A hint or a solve is one step, which Ctrl+Z takes back. A hint puts the cursor on the tile it
-moved, where a screen reader reads it.</p>
-<p>In this window, Escape or Close closes the help; the game waits as it was.</p>
+    const char* oneStep =
+        _("A hint or a solve is one step, which Ctrl+Z takes back. A hint puts "
+          "the cursor on the tile it moved, where a screen reader reads it.");
+    page += QStringLiteral("\n") + Paragraph(ToQString(oneStep));
+    const char* closing =
+        _("In this window, Escape or Close closes the help; the game waits as "
+          "it was.");
+    page += Paragraph(ToQString(closing));
 
-<h3>Playing with a screen reader</h3>
-<p>The game is played by ear with Orca. The board is a table of 14 by 14 cells; the cursor's
-cell has the focus and is spoken with its place: "tile 7, row 3, column 2" in the play area,
-"clue -12, row 1" or "tally -4, column 2" beside it, "floor" outside. The rows and columns are
-counted in the play area from its top-left cell. Each cell's description tells how its row and
-column stand ("row 3: 4 to go, column 2 adds up"). Every move is said once, as a notification:
-the lift ("holding tile 7"), a drop that is refused ("tile 7 stays held: clue -12"), the drop
-and the lines it changed ("tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to go"), a
-tile put back, a new puzzle ("new puzzle, 3 by 3, numbers 1-9"), undo and redo ("undone:
-..."), the tile set, a hint ("hint: tile 1 on row 1, column 1"), Solve ("solved,
-Perfect!!") and the result ("Perfect!!", "CLEAR!!"). The lists say their value
-("Width, 4"). This help is a text: read it with the arrow keys.</p>
-)html");
+    page += QStringLiteral("\n") + Heading(C_("help", "Playing with a screen reader"));
+    const char* byEar =
+        // TRANSLATORS: HTML. What the game says, each between quotes: %1 a tile in the play area,
+        // "tile 7, row 3, column 2"; %2 and %3 a clue and a tally with their lines, "clue -12, row
+        // 1", "tally -4, column 2"; %4 a floor cell, "floor"; %5 a cell's description, "row 3: 4 to
+        // go, column 2 adds up"; %6 a lift, "holding tile 7"; %7 a refused drop, "tile 7 stays
+        // held: clue -12"; %8 a drop, "tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to
+        // go"; %9 a deal, "new puzzle, 3 by 3, numbers 1-9"; %10 an undo, "undone: ..."; %11 a
+        // hint, "hint: tile 1 on row 1, column 1"; %12 a solve, "solved, Perfect!!"; %13 and %14
+        // the two banners; %15 a list with its value, "Width, 4".
+        _("The game is played by ear with Orca. The board is a table of 14 by 14 cells; the "
+          "cursor's cell has the focus and is spoken with its place: %1 in the play area, %2 or %3 "
+          "beside it, %4 outside. The rows and columns are counted in the play area from its "
+          "top-left cell. Each cell's description tells how its row and column stand (%5). Every "
+          "move is said once, as a notification: the lift (%6), a drop that is refused (%7), the "
+          "drop and the lines it changed (%8), a tile put back, a new puzzle (%9), undo and redo "
+          "(%10), the tile set, a hint (%11), Solve (%12) and the result (%13, %14). The lists say "
+          "their value (%15). This help is a text: read it with the arrow keys.");
+    QString byEarText = ToQString(byEar);
+    // One at a time, lowest first, as the multi-argument arg() would, whatever their number.
+    for (const QString& example : SpokenExamples())
+        byEarText = byEarText.arg(example);
+    page += Paragraph(byEarText);
     const char* orca =
         // TRANSLATORS: the keys by the names on your keyboard; "Where Am I" is Orca's command.
         _("Orca reads one cell of the board per key; Orca+F11 (Insert+F11) makes it read the "
@@ -210,31 +340,39 @@ Perfect!!") and the result ("Perfect!!", "CLEAR!!"). The lists say their value
           "never START (Enter is START). A key held with Orca's modifier (Insert, or Caps Lock "
           "in the laptop layout) reaches the game when Orca does not take it: Insert+Up moves "
           "the cursor as Up does.");
-    page += QStringLiteral("<p>%1</p>").arg(ToQString(orca).toHtmlEscaped());
-    page += QString::fromUtf8(R"html(
+    page += Paragraph(ToQString(orca).toHtmlEscaped());
 
-<h3>On a Wayland desktop</h3>
-<p>With Qt's Wayland platform installed (the package qt6-wayland) the game is a window of the
-Wayland desktop itself and draws at the screen's own density; without it, it runs through
-XWayland. There the desktop alone places windows: the game does not come back where it was,
-and the place kept in the saved game stays as it was for the next start on X.</p>
+    page += QStringLiteral("\n") + Heading(C_("help", "On a Wayland desktop"));
+    const char* wayland =
+        _("With Qt's Wayland platform installed (the package qt6-wayland) the game is a window of "
+          "the Wayland desktop itself and draws at the screen's own density; without it, it runs "
+          "through XWayland. There the desktop alone places windows: the game does not come back "
+          "where it was, and the place kept in the saved game stays as it was for the next start "
+          "on X.");
+    page += QStringLiteral("\n") + Paragraph(ToQString(wayland));
 
-<h3>Tile sets</h3>
-<p>Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese numerals;
-set E counts bamboo sticks, with a bird for 1 and a blank tile for 0. In set E empty cells of
-the play area look like the floor around it.</p>
-)html");
+    page += QStringLiteral("\n") + Heading(C_("help", "Tile sets"));
+    const char* sets = _(
+        "Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese "
+        "numerals; set E counts bamboo sticks, with a bird for 1 and a blank tile for 0. In set E "
+        "empty cells of the play area look like the floor around it.");
+    page += QStringLiteral("\n") + Paragraph(ToQString(sets));
     page += LegendTable();
-    page += QString::fromUtf8(R"html(
-<h3>About</h3>
-<p><b>Tessaly %1</b>, a number-tile puzzle. See also its manual page, <tt>man tessaly</tt>.</p>
-<p>The board and the banners ask for fonts by the names below; where one is missing, the
-Debian font beside it stands in. The settings row uses IPAPGothic
-(fonts-ipafont-gothic) at a fixed size.</p>
-)html")
-                .arg(QString::fromLatin1(kVersion));
+
+    page += QStringLiteral("\n") + Heading(C_("help", "About"));
+    const char* about =
+        // TRANSLATORS: HTML; %1 is the version, "1.0.0".
+        _("<b>Tessaly %1</b>, a number-tile puzzle. See also its manual page, "
+          "<tt>man tessaly</tt>.");
+    page += QStringLiteral("\n") + Paragraph(ToQString(about).arg(QString::fromLatin1(kVersion)));
+    const char* fonts = _(
+        "The board and the banners ask for fonts by the names below; where one is missing, the "
+        "Debian font beside it stands in. The settings row uses IPAPGothic (fonts-ipafont-gothic) "
+        "at a fixed size.");
+    page += Paragraph(ToQString(fonts));
     page += FontTable();
-    page += QStringLiteral("<h3>Licence</h3>");
+    // TRANSLATORS: the heading of the licence, which follows in English.
+    page += Heading(C_("help", "Licence"));
     // Its paragraphs reflowed to the window's width.
     for (const QString& paragraph : Licence().split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         page += QStringLiteral("<p>%1</p>").arg(paragraph.simplified().toHtmlEscaped());
@@ -276,14 +414,15 @@ QString HelpWindow::SpriteName(int theme, int sprite) {
 }
 
 HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("Tessaly Help"));
+    // TRANSLATORS: the help window's title.
+    setWindowTitle(ToQString(_("Tessaly Help")));
     setObjectName(QStringLiteral("helpWindow"));
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("helpText"));
     text_->setOpenLinks(false);
     // A caret, so that a screen reader reads the help line by line with the arrow keys.
     text_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
-    text_->setAccessibleName(QStringLiteral("Tessaly Help"));
+    text_->setAccessibleName(windowTitle());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);

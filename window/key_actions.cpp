@@ -2,7 +2,24 @@
 
 #include <vector>
 
+#include "platform/qt/text.h"
+#include "platform/translation.h"
+
 namespace tessaly {
+
+namespace {
+
+// A key's name as the table holds it, in English; KeyName shows it in the player's language.
+// Alt with T, N, W, H, S or E names the same keys in every language, and is not translated.
+QString Key(const char* english) {
+    return QString::fromUtf8(english);
+}
+
+QString KeyName(const QString& english) {
+    return ToQString(Pgettext("key", english.toUtf8().constData()));
+}
+
+}  // namespace
 
 std::span<const KeyAction> KeyActions() {
     using enum KeyPlace;
@@ -12,127 +29,143 @@ std::span<const KeyAction> KeyActions() {
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Arrow keys")},
+         // TRANSLATORS: the names of keys, in the help and the tooltips: write them as your
+         // players' keyboards label them ("Strg+Z", "Bild auf" in German).
+         {Key(NC_("key", "Arrow keys"))},
          {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right), QKeySequence(Qt::Key_Up),
           QKeySequence(Qt::Key_Down)},
          {BoardKey::Left, BoardKey::Right, BoardKey::Up, BoardKey::Down},
-         "show the cursor (first on the top-left cell of the play area) and move it one cell."},
+         // TRANSLATORS: what the keys do, in the help's tables of keys, after the keys' names.
+         N_("show the cursor (first on the top-left cell of the play area) and move it one cell.")},
         {Board,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Home"), QStringLiteral("End")},
+         {Key(NC_("key", "Home")), Key(NC_("key", "End"))},
          {QKeySequence(Qt::Key_Home), QKeySequence(Qt::Key_End)},
          {BoardKey::RowStart, BoardKey::RowEnd},
-         "first, last column of the row."},
+         N_("first, last column of the row.")},
         {Board,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Page Up"), QStringLiteral("Page Down")},
+         {Key(NC_("key", "Page Up")), Key(NC_("key", "Page Down"))},
          {QKeySequence(Qt::Key_PageUp), QKeySequence(Qt::Key_PageDown)},
          {BoardKey::ColumnTop, BoardKey::ColumnBottom},
-         "first, last row of the column."},
+         N_("first, last row of the column.")},
         {Board,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Space")},
+         {Key(NC_("key", "Space"))},
          {QKeySequence(Qt::Key_Space)},
          {BoardKey::Space},
-         "lifts the tile under the cursor, or drops the held tile on the cursor's cell when that "
-         "is a free floor or play-area cell (elsewhere it stays held)."},
+         N_("lifts the tile under the cursor, or drops the held tile on the cursor's cell when "
+            "that "
+            "is a free floor or play-area cell (elsewhere it stays held).")},
         // Enter on the keypad as well as the main keyboard; while a screen reader runs, keypad
         // Enter is the reader's (MainWindow::keyPressEvent).
         {Window,
          Start,
          "startAction",
-         "START",
-         {QStringLiteral("Enter")},
+         NC_("action", "START"),
+         {Key(NC_("key", "Enter"))},
          {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)},
          {},
-         "START: a new puzzle (on a focused button, that button).",
+         N_("START: a new puzzle (on a focused button, that button)."),
          true},
         {Window,
          End,
          "endAction",
-         "END",
-         {QStringLiteral("Escape")},
+         NC_("action", "END"),
+         {Key(NC_("key", "Escape"))},
          {QKeySequence(Qt::Key_Escape)},
          {},
-         "END: puts a held tile back, saves and closes the game (while a list is dropped open, "
-         "Escape only closes the list)."},
+         N_("END: puts a held tile back, saves and closes the game (while a list is dropped open, "
+            "Escape only closes the list).")},
         {Window,
          Undo,
          "undoAction",
-         "Undo",
-         {QStringLiteral("Ctrl+Z")},
+         NC_("action", "Undo"),
+         {Key(NC_("key", "Ctrl+Z"))},
          {QKeySequence(Qt::CTRL | Qt::Key_Z)},
          {},
-         "undo. Every deal and every move can be undone."},
+         N_("undo. Every deal and every move can be undone.")},
         {Window,
          Redo,
          "redoAction",
-         "Redo",
-         {QStringLiteral("Ctrl+Shift+Z"), QStringLiteral("Ctrl+Y")},
+         NC_("action", "Redo"),
+         {Key(NC_("key", "Ctrl+Shift+Z")), Key(NC_("key", "Ctrl+Y"))},
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          {},
-         "redo."},
+         N_("redo.")},
         {Window,
          Hint,
          "hintAction",
-         "Hint",
-         {QStringLiteral("Ctrl+H")},
+         NC_("action", "Hint"),
+         {Key(NC_("key", "Ctrl+H"))},
          {QKeySequence(Qt::CTRL | Qt::Key_H)},
          {},
-         "a hint: one tile moved towards a solution that keeps as many of the placed tiles as "
-         "any can, a wrong one taken out first; the cursor goes to it. A tile in hand is put back "
-         "first."},
+         N_("a hint: one tile moved towards a solution that keeps as many of the placed tiles as "
+            "any can, a wrong one taken out first; the cursor goes to it. A tile in hand is put "
+            "back "
+            "first.")},
         {Window,
          Solve,
          "solveAction",
-         "Solve",
-         {QStringLiteral("Ctrl+Shift+H")},
+         NC_("action", "Solve"),
+         {Key(NC_("key", "Ctrl+Shift+H"))},
          {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)},
          {},
-         "solve: asks first (Enter yes, Escape no), then puts every tile where such a solution "
-         "has it at once, rated as ever."},
+         N_("solve: asks first (Enter yes, Escape no), then puts every tile where such a solution "
+            "has it at once, rated as ever.")},
         {Window,
          Help,
          "helpAction",
-         "Help",
-         {QStringLiteral("F1")},
+         NC_("action", "Help"),
+         {Key(NC_("key", "F1"))},
          {QKeySequence(Qt::Key_F1)},
          {},
-         "this help."},
+         N_("this help.")},
         {Window,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Alt+T"), QStringLiteral("Alt+N"), QStringLiteral("Alt+W"),
-          QStringLiteral("Alt+H")},
+         {Key("Alt+T"), Key("Alt+N"), Key("Alt+W"), Key("Alt+H")},
          {QKeySequence(Qt::ALT | Qt::Key_T), QKeySequence(Qt::ALT | Qt::Key_N),
           QKeySequence(Qt::ALT | Qt::Key_W), QKeySequence(Qt::ALT | Qt::Key_H)},
          {},
-         "the Type, Number, Width or Height list."},
+         N_("the Type, Number, Width or Height list.")},
         {Window,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Alt+S"), QStringLiteral("Alt+E")},
+         {Key("Alt+S"), Key("Alt+E")},
          {QKeySequence(Qt::ALT | Qt::Key_S), QKeySequence(Qt::ALT | Qt::Key_E)},
          {},
-         "START, END."},
+         N_("START, END.")},
         {Window,
          None,
          nullptr,
          nullptr,
-         {QStringLiteral("Tab"), QStringLiteral("Shift+Tab")},
+         {Key(NC_("key", "Tab")), Key(NC_("key", "Shift+Tab"))},
          {QKeySequence(Qt::Key_Tab), QKeySequence(Qt::SHIFT | Qt::Key_Backtab)},
          {},
-         "move the focus through the controls and the board."},
+         N_("move the focus through the controls and the board.")},
     };
     return kKeys;
+}
+
+QString KeyNames(const KeyAction& key) {
+    QStringList names;
+    for (const QString& name : key.Keys)
+        names.append(KeyName(name));
+    // TRANSLATORS: between two keys that do the same ("Ctrl+Shift+Z, Ctrl+Y").
+    return names.join(ToQString(C_("key", ", ")));
+}
+
+QString ActionText(const KeyAction& key) {
+    return key.Text ? ToQString(Pgettext("action", key.Text)) : QString();
 }
 
 QString KeysTable(KeyPlace place) {
@@ -140,11 +173,12 @@ QString KeysTable(KeyPlace place) {
     for (const KeyAction& key : KeyActions()) {
         if (key.Place != place) continue;
         QStringList names;
-        for (QString name : key.Keys)
+        for (const QString& name : key.Keys)
             names.append(
-                QStringLiteral("<b>%1</b>").arg(name.replace(u' ', QStringLiteral("&nbsp;"))));
+                QStringLiteral("<b>%1</b>")
+                    .arg(KeyName(name).toHtmlEscaped().replace(u' ', QStringLiteral("&nbsp;"))));
         html += QStringLiteral("<tr><td valign=\"top\">%1</td><td>%2</td></tr>\n")
-                    .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.Does));
+                    .arg(names.join(ToQString(C_("key", ", "))), ToQString(Gettext(key.Does)));
     }
     return html + QStringLiteral("</table>\n");
 }

@@ -20,15 +20,18 @@ enum class KeyPlace { Board, Window };
 // One line of the game's keys: the keys as the player reads them, what they do, and, for a
 // window action, the QAction that the main window makes of it; for the board, what the board
 // does with each.
+// Its words are English, each marked for the catalogue where it is written (Text with the context
+// "action", each of Keys with "key", Does plain: platform/translation.h); ActionText, KeyNames
+// and KeysTable show them in the player's language.
 struct KeyAction {
     KeyPlace Place;
     WindowAction Action;
     const char* Name;               // the QAction's object name; null where there is none
-    const char* Text;               // the QAction's text
-    QStringList Keys;               // as the help, the manual page and the README name them
+    const char* Text;               // the QAction's text, NC_("action", ...)
+    QStringList Keys;               // as the manual page and the README name them, NC_("key", ...)
     QList<QKeySequence> Shortcuts;  // the keys themselves
     QList<BoardKey> OnTheBoard;     // on the board: what each of Shortcuts is to it, in order
-    const char* Does;               // what they do, as the help says it (HTML)
+    const char* Does;               // what they do, as the help says it (HTML), N_(...)
     // The keys reach the window as keys, not as shortcuts, which act before a screen reader
     // is offered the key: Orca's own commands on them (keypad Enter, its modifier with Enter)
     // win, and the window acts only on a key that no reader claimed.
@@ -37,6 +40,11 @@ struct KeyAction {
 
 // Every key of the game, in the help's order: the board's, then the window's.
 std::span<const KeyAction> KeyActions();
+
+// A line's QAction text, and its keys as the help and the tooltips name them ("Ctrl+Shift+Z,
+// Ctrl+Y"), in the player's language.
+QString ActionText(const KeyAction& key);
+QString KeyNames(const KeyAction& key);
 
 // The help's tables of the keys of one place, built from KeyActions().
 QString KeysTable(KeyPlace place);

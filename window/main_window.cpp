@@ -11,7 +11,9 @@
 #include <QWindow>
 
 #include "platform/qt/desktop.h"
+#include "platform/qt/text.h"
 #include "platform/qt/tile_sheets.h"
+#include "platform/translation.h"
 #include "play/hint.h"
 #include "window/board_accessibility.h"
 #include "window/help_window.h"
@@ -70,11 +72,11 @@ void MainWindow::MakeActions() {
     // Each works wherever the focus is in the window.
     for (const KeyAction& key : KeyActions()) {
         if (key.Action == WindowAction::None) continue;
-        auto* action = new QAction(QString::fromUtf8(key.Text), this);
+        auto* action = new QAction(ActionText(key), this);
         action->setObjectName(QString::fromLatin1(key.Name));
         if (!key.ReaderFirst) action->setShortcuts(key.Shortcuts);
-        action->setToolTip(
-            QStringLiteral("%1 (%2)").arg(action->text(), key.Keys.join(QStringLiteral(", "))));
+        // TRANSLATORS: an action's tooltip: %1 its name ("Undo"), %2 its keys ("Ctrl+Z").
+        action->setToolTip(ToQString(_("%1 (%2)")).arg(action->text(), KeyNames(key)));
         addAction(action);
         connect(action, &QAction::triggered, this, [this, what = key.Action] { Trigger(what); });
         if (key.Action == WindowAction::Undo) undoAction_ = action;
@@ -122,12 +124,13 @@ void MainWindow::Trigger(WindowAction action) {
 
 void MainWindow::AskToSolve() {
     if (!CanSolve(play_)) return;
-    auto* question = new QMessageBox(QMessageBox::Question, QStringLiteral("Solve"),
-                                     QStringLiteral("Solve the puzzle?"),
+    // TRANSLATORS: the title of the question that Solve (Ctrl+Shift+H) asks first.
+    auto* question = new QMessageBox(QMessageBox::Question, ToQString(C_("title", "Solve")),
+                                     ToQString(_("Solve the puzzle?")),
                                      QMessageBox::Yes | QMessageBox::No, this);
     question->setObjectName(QStringLiteral("solveQuestion"));
     question->setInformativeText(
-        QStringLiteral("Every tile goes where a solution has it. Ctrl+Z takes it back."));
+        ToQString(_("Every tile goes where a solution has it. Ctrl+Z takes it back.")));
     question->setDefaultButton(QMessageBox::Yes);
     question->setEscapeButton(QMessageBox::No);
     question->setAttribute(Qt::WA_DeleteOnClose);

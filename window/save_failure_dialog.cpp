@@ -5,20 +5,32 @@
 #include <QPushButton>
 #include <utility>
 
+#include "platform/qt/text.h"
+#include "platform/translation.h"
+#include "window/access_key.h"
+
 namespace tessaly {
 
 QMessageBox* AskAboutFailedSave(QWidget* parent, const std::string& reason,
                                 std::function<void(QMessageBox* box, bool retry)> answered) {
     auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Tessaly"),
-                                QStringLiteral("The game could not be saved."),
+                                ToQString(_("The game could not be saved.")),
                                 QMessageBox::Retry | QMessageBox::Discard, parent);
     box->setObjectName(QStringLiteral("saveFailedBox"));
     box->setTextFormat(Qt::PlainText);
     // One paragraph per folder tried: a long path then wraps on its own.
     QString why = QString::fromStdString(reason);
     why.replace(QLatin1Char('\n'), QStringLiteral("\n\n"));
-    box->setInformativeText(why + QStringLiteral("\n\nRetry once the folder can take it again, or "
-                                                 "Discard to close without saving this game."));
+    // The buttons are Qt's own, in Qt's words for the player's language: the advice names them
+    // as they stand.
+    const QString retry = WithoutAccessKey(box->button(QMessageBox::Retry)->text());
+    const QString discard = WithoutAccessKey(box->button(QMessageBox::Discard)->text());
+    const char* advice =
+        // TRANSLATORS: below the reasons why the game could not be saved: %1 and %2 are the names
+        // of the box's buttons Retry and Discard, as Qt's own translation writes them.
+        _("%1 once the folder can take it again, or %2 to close without saving "
+          "this game.");
+    box->setInformativeText(why + QStringLiteral("\n\n") + ToQString(advice).arg(retry, discard));
     box->setDefaultButton(QMessageBox::Retry);
     // Wide enough for a path of a usual length on one line.
     if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {

@@ -9,9 +9,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <algorithm>
 #include <string_view>
 
 #include "platform/qt/text.h"
+#include "platform/translation.h"
+#include "window/access_key.h"
 
 namespace tessaly {
 
@@ -47,6 +50,9 @@ QComboBox* MakeList(QWidget* parent, const char* name, const auto& items, int x,
     return list;
 }
 
+// The smallest a caption is drawn at, where a translation is too long for its box.
+constexpr int kSmallestCaptionPixels = 8;
+
 // The row's boxes have fixed sizes, so the row has a font of its own in a fixed pixel size,
 // every property set, so that neither the desktop's font nor the style can change it.
 QFont RowFont() {
@@ -70,12 +76,28 @@ QFont RowFont() {
     return font;
 }
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QWidget* buddy, int x,
-                  int width) {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+// A caption that is wider than its box, as a translation may be, is drawn in a smaller font
+// until it fits; the English captions fit as they are.
+void FitCaption(QWidget* control, const QString& text, int room) {
+    QFont font = control->font();
+    while (font.pixelSize() > kSmallestCaptionPixels &&
+           QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPixelSize(font.pixelSize() - 1);
+    if (font != control->font()) control->setFont(font);
+}
+
+// A label over its list: its caption has the access key `letter` in every language, and one
+// longer than the label's box may take the room up to the next control (`room` pixels in all).
+QLabel* MakeLabel(QWidget* parent, const char* name, const char* word, char letter, QWidget* buddy,
+                  int x, int width, int room) {
+    const QString caption =
+        WithAccessKey(ToQString(Pgettext("settings row", word)), QChar::fromLatin1(letter));
+    auto* label = new QLabel(caption, parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setBuddy(buddy);
-    label->setGeometry(x, 8, width, 17);
+    const int needed = label->fontMetrics().horizontalAdvance(ShownCaption(caption));
+    label->setGeometry(x, 8, std::clamp(needed, width, room), 17);
+    FitCaption(label, ShownCaption(caption), label->width());
     return label;
 }
 
@@ -103,24 +125,45 @@ class RingedButton final : public QPushButton {
     }
 };
 
-QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
-    auto* button = new RingedButton(QString::fromUtf8(caption), parent);
+QPushButton* MakeButton(QWidget* parent, const char* name, const char* word, char letter, int x) {
+    const QString caption =
+        WithAccessKey(ToQString(Pgettext("settings row", word)), QChar::fromLatin1(letter));
+    auto* button = new RingedButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, 8, 65, 37);
+    // Inside the ring a focused button draws (RingedButton) and the style's bevel.
+    FitCaption(button, ShownCaption(caption), button->width() - 2 * 8);
     return button;
 }
 
 // What each list is called and what choosing in it does, for a screen reader and a tooltip.
 struct ListWords {
-    const char* Name;
+    const char* Name;  // its label's caption, without the access key
+    char Letter;       // the label's access key, Alt with it, in every language
     const char* Does;
 };
 constexpr ListWords kListWords[] = {
-    {"Type", "Type (Alt+T): the tile set; choosing changes only the pictures. F1: help"},
-    {"Number", "Number (Alt+N): the range of numbers; choosing deals a new puzzle. F1: help"},
-    {"Width", "Width (Alt+W): the play area's width; choosing deals a new puzzle. F1: help"},
-    {"Height", "Height (Alt+H): the play area's height; choosing deals a new puzzle. F1: help"},
+    // TRANSLATORS: the labels over the four lists of the settings row, in boxes of about 45
+    // pixels, 11 pixels high: the tile set (A to E), the range of the tiles' numbers (0-3 to
+    // 1-9), the play area's width and height (2 to 8). Write the word alone: the game puts the
+    // access key on its letter T, N, W or H, or adds "(T)" after a word without it.
+    {NC_("settings row", "Type"), 'T',
+     // TRANSLATORS: the tooltips of the four lists, which a screen reader reads as their
+     // descriptions; name each list as its label does.
+     N_("Type (Alt+T): the tile set; choosing changes only the pictures. F1: help")},
+    {NC_("settings row", "Number"), 'N',
+     N_("Number (Alt+N): the range of numbers; choosing deals a new puzzle. F1: help")},
+    {NC_("settings row", "Width"), 'W',
+     N_("Width (Alt+W): the play area's width; choosing deals a new puzzle. F1: help")},
+    {NC_("settings row", "Height"), 'H',
+     N_("Height (Alt+H): the play area's height; choosing deals a new puzzle. F1: help")},
 };
+
+// Where each label starts, its box's width as the row was drawn, and how far it may reach: the
+// next label or START, less a gap.
+constexpr struct {
+    int Left, Width, Room;
+} kLabelBoxes[] = {{8, 33, 46}, {56, 49, 54}, {112, 41, 46}, {160, 41, 46}};
 
 }  // namespace
 
@@ -133,22 +176,28 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     lists_[1] = MakeList(this, "numbersList", kNumbersItems, 56, 49);
     lists_[2] = MakeList(this, "widthList", kSizeItems, 112, 41);
     lists_[3] = MakeList(this, "heightList", kSizeItems, 160, 41);
-    labels_[0] = MakeLabel(this, "tileSetLabel", "&Type", lists_[0], 8, 33);
-    labels_[1] = MakeLabel(this, "numbersLabel", "&Number", lists_[1], 56, 49);
-    labels_[2] = MakeLabel(this, "widthLabel", "&Width", lists_[2], 112, 41);
-    labels_[3] = MakeLabel(this, "heightLabel", "&Height", lists_[3], 160, 41);
-    startButton_ = MakeButton(this, "startButton", "&START", 208);
+    constexpr const char* kLabelNames[] = {"tileSetLabel", "numbersLabel", "widthLabel",
+                                           "heightLabel"};
+    for (int i = 0; i < 4; ++i) {
+        const auto& box = kLabelBoxes[i];
+        labels_[i] = MakeLabel(this, kLabelNames[i], kListWords[i].Name, kListWords[i].Letter,
+                               lists_[i], box.Left, box.Width, box.Room);
+    }
+    // TRANSLATORS: the settings row's two buttons, 65 pixels wide: START deals a new puzzle,
+    // END saves and closes the game. Write the word alone; the game puts the access key on its
+    // letter S (E), or adds "(S)" ("(E)") after a word without it.
+    startButton_ = MakeButton(this, "startButton", NC_("settings row", "START"), 'S', 208);
     startButton_->setDefault(true);
-    startButton_->setToolTip(QStringLiteral("START (Enter, Alt+S): deals a new puzzle. F1: help"));
-    endButton_ = MakeButton(this, "endButton", "&END", 280);
+    startButton_->setToolTip(ToQString(_("START (Enter, Alt+S): deals a new puzzle. F1: help")));
+    endButton_ = MakeButton(this, "endButton", NC_("settings row", "END"), 'E', 280);
     endButton_->setToolTip(
-        QStringLiteral("END (Escape, Alt+E): puts a held tile back, saves and closes. F1: help"));
+        ToQString(_("END (Escape, Alt+E): puts a held tile back, saves and closes. F1: help")));
 
     for (int i = 0; i < 4; ++i) {
         QComboBox* list = lists_[i];
         list->installEventFilter(this);
         // A choice is reported at once; a position the program shows (ShowLists) is not.
-        list->setToolTip(QString::fromUtf8(kListWords[i].Does));
+        list->setToolTip(ToQString(Gettext(kListWords[i].Does)));
         NameList(i);
         connect(list, &QComboBox::currentIndexChanged, this, [this, i](int position) {
             NameList(i);
@@ -158,6 +207,24 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     }
     setTabOrder(lists_[3], startButton_);
     setTabOrder(startButton_, endButton_);
+    FollowLayoutDirection();
+}
+
+void SettingsRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) FollowLayoutDirection();
+}
+
+void SettingsRow::FollowLayoutDirection() {
+    // The boxes are placed by hand, which Qt does not mirror as it mirrors a layout: right to
+    // left, the row's order runs from its right edge, each box mirrored about the row's middle.
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    if (rightToLeft == mirrored_) return;
+    mirrored_ = rightToLeft;
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QRect box = control->geometry();
+        control->move(kWidth - box.x() - box.width(), box.y());
+    }
 }
 
 QComboBox* SettingsRow::List(SettingsList list) const {
@@ -178,8 +245,11 @@ void SettingsRow::ShowLists(const Settings& lists) {
 void SettingsRow::NameList(int i) {
     // A screen reader names a list by the label it is labelled by, and Qt gives it no value
     // that Orca reads: the label's accessible name carries the value, its caption stays.
-    labels_[i]->setAccessibleName(QStringLiteral("%1, %2").arg(
-        QString::fromUtf8(kListWords[i].Name), lists_[i]->currentText()));
+    // TRANSLATORS: a list of the settings row as a screen reader names it: %1 its label
+    // ("Width"), %2 the item chosen ("4").
+    labels_[i]->setAccessibleName(ToQString(C_("settings row", "%1, %2"))
+                                      .arg(ToQString(Pgettext("settings row", kListWords[i].Name)),
+                                           lists_[i]->currentText()));
 }
 
 bool SettingsRow::eventFilter(QObject* watched, QEvent* event) {

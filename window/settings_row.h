@@ -15,7 +15,8 @@ namespace tessaly {
 enum class SettingsList { TileSet, Numbers, Width, Height };
 
 // The row above the board: the Type, Number, Width and Height lists under their labels, then
-// START and END, each box of a fixed size in a font of its own. A list is labelled for a screen
+// START and END, each box of a fixed size in a font of its own (a translated caption too long
+// for its box drawn smaller), mirrored in a right-to-left language. A list is labelled for a screen
 // reader with its value ("Width, 4"), every control's tooltip (its description) tells its keys
 // and F1, and a focused button shows a ring of its own. Tests find its controls by object name:
 // settingsRow, tileSetList, numbersList, widthList, heightList (and their tileSetLabel ...
@@ -42,14 +43,17 @@ class SettingsRow final : public QWidget {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void NameList(int list);
+    void FollowLayoutDirection();
 
     QComboBox* lists_[4] = {};
     QLabel* labels_[4] = {};
     QPushButton* startButton_ = nullptr;
     QPushButton* endButton_ = nullptr;
+    bool mirrored_ = false;  // the boxes stand right to left
 };
 
 }  // namespace tessaly

@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <string>
+
+#include "platform/translation.h"
 
 namespace tessaly {
 namespace {
@@ -35,7 +38,9 @@ void RestoreDefault(int signal) {
 
 EndingSignals::EndingSignals() {
     if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-        std::perror("Tessaly: no pipe for signals, a signal will end the game unsaved");
+        // TRANSLATORS: on the terminal, before why the system gave no pipe.
+        const char* why = _("no pipe for signals, a signal will end the game unsaved");
+        std::perror((std::string("Tessaly: ") + why).c_str());
         return;
     }
     struct sigaction note = {};

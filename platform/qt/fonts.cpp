@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "platform/translation.h"
+
 namespace tessaly {
 namespace {
 
@@ -12,12 +14,13 @@ namespace {
 // face; Domestic Manners irregular, hand-cut playful display letters; Comic Neue a redrawing of
 // the same comic lettering; Karmilla a wide, extended face for the broad engraved capitals.
 constexpr FontStandIn kStandIns[] = {
-    {u"ＭＳ Ｐゴシック", "the board's numbers", u"IPAPGothic", "fonts-ipafont-gothic"},
-    {u"Lucida Handwriting", "the banner of set A", u"Dancing Script", "fonts-dancingscript"},
-    {u"Westminster", "the banner of set B", u"OCRA", "fonts-ocr-a"},
-    {u"Matisse ITC", "the banner of set C", u"Domestic Manners", "fonts-dustin"},
-    {u"Comic Sans MS", "the banner of set D", u"Comic Neue", "fonts-comic-neue"},
-    {u"Copperplate Gothic Bold", "the banner of set E", u"Karmilla", "fonts-karmilla"},
+    // TRANSLATORS: what each font is for, in the help's table of fonts.
+    {u"ＭＳ Ｐゴシック", N_("the board's numbers"), u"IPAPGothic", "fonts-ipafont-gothic"},
+    {u"Lucida Handwriting", N_("the banner of set A"), u"Dancing Script", "fonts-dancingscript"},
+    {u"Westminster", N_("the banner of set B"), u"OCRA", "fonts-ocr-a"},
+    {u"Matisse ITC", N_("the banner of set C"), u"Domestic Manners", "fonts-dustin"},
+    {u"Comic Sans MS", N_("the banner of set D"), u"Comic Neue", "fonts-comic-neue"},
+    {u"Copperplate Gothic Bold", N_("the banner of set E"), u"Karmilla", "fonts-karmilla"},
 };
 
 // Qt keeps its font database once populated, so asking it on each selection stays cheap. A

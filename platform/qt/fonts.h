@@ -10,7 +10,7 @@ namespace tessaly {
 // package that brings it (listed in scripts/packages.txt).
 struct FontStandIn {
     const char16_t* Name;
-    const char* Use;
+    const char* Use;  // English, marked for the catalogue: Gettext(Use) where it is shown
     const char16_t* Family;
     const char* Package;
 };

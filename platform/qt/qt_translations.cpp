@@ -1,9 +1,11 @@
 #include "platform/qt/qt_translations.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <clocale>
 
 #include "platform/translation.h"
 
@@ -20,6 +22,19 @@ bool InstallQtTranslations(QCoreApplication& application) {
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+bool WrittenRightToLeft(const std::string& catalogueLanguage, const std::string& messagesLocale) {
+    const std::string& language = catalogueLanguage.empty() ? messagesLocale : catalogueLanguage;
+    if (language.empty() || language == "C" || language == "POSIX") return false;
+    return QLocale(QString::fromStdString(language)).textDirection() == Qt::RightToLeft;
+}
+
+void FollowLanguageDirection() {
+    const char* messages = std::setlocale(LC_MESSAGES, nullptr);
+    if (WrittenRightToLeft(CatalogueLanguage(), messages ? messages : "")) {
+        QGuiApplication::setLayoutDirection(Qt::RightToLeft);
+    }
 }
 
 }  // namespace tessaly

@@ -81,6 +81,28 @@ TEST_F(InLocale, TheCLocaleSpeaksTheEnglishAsWritten) {
     EXPECT_EQ(CatalogueLanguage(), "");
 }
 
+// What the layers without Qt do with a translated pattern, as QString::arg does in window/.
+TEST(Fill, PutsEachValueWhereItsNumberStands) {
+    const struct {
+        const char* pattern;
+        std::initializer_list<FillValue> values;
+        const char* filled;
+    } cases[] = {
+        {"tile %1 on %2", {7, "row 3, column 2"}, "tile 7 on row 3, column 2"},
+        {"%2に%1を置いた", {"タイル7", "3行目"}, "3行目にタイル7を置いた"},  // another order
+        {"clue %1", {-16}, "clue -16"},
+        {"noch %1", {"1", "unused"}, "noch 1"},
+        {"%1 and %3", {"one", "two"}, "one and %3"},  // no third value: left as written
+        {"100% %1%", {"sure"}, "100% sure%"},
+        {"%%1", {"x"}, "%x"},
+        {"%1 %2", {"%2", "b"}, "%2 b"},  // what is put in is not read again
+        {"%0 %1", {"a"}, "%0 a"},
+        {"", {"a"}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Fill(c.pattern, c.values), c.filled) << c.pattern;
+}
+
 // A tree with a program folder and catalogues where the test puts them.
 class CatalogueFolderTest : public testing::Test {
   protected:

@@ -79,7 +79,9 @@ def unmarked(path):
         for literal in re.finditer(LITERAL, rest):
             words = literal.group(0)
             body = words[words.index('"') + 1:-1]
-            if re.search(r"[A-Za-z]", body) and body not in STAY:
+            # An escape ("\n", "\t") is no word.
+            letters = re.sub(r"\\(?:x[0-9A-Fa-f]+|u[0-9A-Fa-f]{4}|U[0-9A-Fa-f]{8}|.)", "", body)
+            if re.search(r"[A-Za-z]", letters) and body not in STAY:
                 line = text.count("\n", 0, call.start()) + 1
                 hits.append(f"{line}: {words} to {call.group(1)}")
     return hits

@@ -339,5 +339,64 @@ TEST(PaintBoard, ASolvedBoardShowsBlackZeroTalliesAndTheBanner) {
     EXPECT_EQ(texts.back().text, "Perfect!!");
 }
 
+// A translated banner too long for its box is drawn at the largest size that fits; one that
+// fits is drawn with PrintCentered's very calls. The recording surface's text is 0.7 points a
+// character wide and 1.5 points high.
+TEST(PrintCenteredWithin, ShrinksATextUntilItLiesInsideItsBox) {
+    const TextBox banner{0, 64, kBoardPixels, 64};  // centre (208, 96), as for a 3 x 3 area
+    const struct {
+        const char* name;
+        std::string text;
+        std::optional<double> height;
+        int16_t points;  // the size it is drawn at
+    } cases[] = {
+        {"fits", "Perfect!!", {}, 26},
+        {"wider than the room left of its centre", std::string(30, 'x'), {}, 19},
+        {"wider than the surface", std::string(60, 'x'), {}, 10},
+        {"higher than two rows", "GESCHAFFT!!", 65.0, 10},
+        {"as high as two rows", "GESCHAFFT!!", 64.0, 26},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingSurface surface;
+        surface.FixHeight(c.height);
+        const std::optional<TextBox> drawn =
+            PrintCenteredWithin(surface, c.text, 26, {0x123456}, 208, 96, banner, 10);
+        ASSERT_TRUE(drawn.has_value());
+        const std::vector<DrawnText> texts = surface.All<DrawnText>();
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].points, c.points);
+        EXPECT_EQ(texts[0].left, drawn->Left);
+        if (c.points > 10) {
+            EXPECT_GE(drawn->Left, 0);
+            EXPECT_LE(drawn->Left + drawn->Width, kBoardPixels);
+            EXPECT_GE(drawn->Top, 64);
+            EXPECT_LE(drawn->Top + drawn->Height, 128);
+        }
+        if (c.points == 26) {
+            RecordingSurface plain;
+            plain.FixHeight(c.height);
+            PrintCentered(plain, c.text, 26, {0x123456}, 208, 96);
+            EXPECT_EQ(surface.calls, plain.calls);
+        }
+    }
+    // A measure that is no number abandons the text at any size, as PrintCentered does.
+    RecordingSurface surface;
+    surface.FixWidth(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(PrintCenteredWithin(surface, "CLEAR!!", 26, {0}, 208, 96, banner, 10), std::nullopt);
+    EXPECT_TRUE(surface.All<DrawnText>().empty());
+}
+
+TEST(BannerBox, IsTheTwoRowsAboveTheClueRowAcrossTheSurface) {
+    BoardState s = Dealt(1, 1);  // 3 x 3: the clue row is row 4, the banner's centre y 96
+    const int clueRow = s.AreaY1 - 1;
+    s.Result = Rating::Perfect;
+    const TextBox box = BannerBox(BannerOf(s));
+    EXPECT_EQ(box.Left, 0);
+    EXPECT_EQ(box.Width, kBoardPixels);
+    EXPECT_EQ(box.Top, (clueRow - 2) * kCellPixels);
+    EXPECT_EQ(box.Top + box.Height, clueRow * kCellPixels);
+}
+
 }  // namespace
 }  // namespace tessaly

@@ -84,6 +84,14 @@ for program in "$game" "$copy/tessaly"; do
         $out == *"Ziehen Sie die Plättchen ins Spielfeld"* ]] ||
         fail "LANG=de_DE.UTF-8 $program --help is not German: $out"
 done
+# Japanese, Qt's words and the game's alike.
+LANG=ja_JP.UTF-8 run --help
+[[ $status == 0 && $(head -n 1 <<<"$out") == "使い方: tessaly [オプション]" &&
+    $out == *"  -v, --version  バージョンを表示して終了します。"* &&
+    $out == *"Tessaly は数字タイルのパズルです。"* ]] || fail "LANG=ja_JP.UTF-8 --help is not Japanese: $out"
+LANG=ja_JP.UTF-8 run puzzle.dat
+[[ $status == 2 && $(head -n 1 <<<"$err") == "tessaly: 予期しない引数「puzzle.dat」" ]] ||
+    fail "LANG=ja_JP.UTF-8 puzzle.dat: status $status, stderr: $err"
 while IFS='|' read -r args message; do
     read -ra words <<<"$args"
     LANG=de_DE.UTF-8 run "${words[@]}"

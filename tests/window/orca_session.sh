@@ -103,7 +103,8 @@ wait_heard() {
 }
 
 # Starts the AT-SPI bus, speech-dispatcher and Orca with a home of their own in $work, and
-# waits until Orca says it is on. Sets spoken, and orca, orca_launcher, speechd and atspi_bus
+# waits until Orca says it is on, in its words for the locale's language ($orca_on, by default
+# its English "Screen reader on."). Sets spoken, and orca, orca_launcher, speechd and atspi_bus
 # (their pids).
 start_orca() {
     spoken=$work/spoken.txt
@@ -118,7 +119,9 @@ start_orca() {
     cat >"$work/filespeak.conf" <<CONF
 GenericExecuteSynth "printf '%s\\\\n' \\'\$DATA\\' >> $spoken"
 GenericLanguage "en" "en-us" "utf-8"
+GenericLanguage "de" "de" "utf-8"
 AddVoice "en" "MALE1" "en-us"
+AddVoice "de" "MALE1" "de"
 DefaultVoice "en-us"
 CONF
     cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
@@ -169,7 +172,7 @@ CONF
     orca_shell=$((${#namespace[@]} == 0 ? orca_launcher : 0))
     poll 20 orca_runs || { echo "Orca did not start"; cat "$work/orca.log"; return 1; }
     # Its first words: a loaded machine may keep them a while.
-    wait_said 0 "Screen reader on." 120 || { echo "Orca did not start"; return 1; }
+    wait_said 0 "${orca_on:-Screen reader on.}" 120 || { echo "Orca did not start"; return 1; }
 }
 
 # Sets orca to the pid of Orca, the child of the shell that start_orca started (in its

@@ -9,8 +9,14 @@
 # Orca or speech-dispatcher missing is a failure.
 # The whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied
 # to $TESSALY_SPEECH_LOG when that is set.
+#
+#   orca_test.sh GAME [de]
+#
+# With "de", the game and Orca run in German (LANG=de_DE.UTF-8, the game's catalogue beside it,
+# Orca's own from Debian): a lift, a refused drop, a drop with its lines and the solve, in German.
 set -euo pipefail
 game=$1
+language=${2:-}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # Orca takes every Orca of its user on the machine for one to replace (see start_orca). As root,
 # which every suite on a machine may run as, the test is run by nobody: no Orca that root runs
@@ -48,6 +54,14 @@ cleanup() {
 }
 trap cleanup EXIT
 game_environment
+if [[ $language == de ]]; then
+    unset LC_ALL LC_MESSAGES LANGUAGE
+    export LANG=de_DE.UTF-8
+    orca_on="Bildschirmleser an."
+elif [[ -n $language ]]; then
+    echo "no such language here: $language"
+    exit 2
+fi
 start_xvfb
 start_openbox  # gives the window back its focus when the help closes
 # A process of this user named "orca" stands for the player's own Orca, or another suite's: Orca's
@@ -66,6 +80,8 @@ end_process "$other_orca"
 other_orca=''
 echo "Orca started beside another process named \"orca\" and left it running"
 copy_game "$game"
+# The game's catalogues, where a copy of it looks first: the folder beside it.
+cp -r "$(dirname "$game")/locale" "$work/game/locale"
 
 # The puzzle: rows "1 2" / "2 1" of numbers 1-3 on the play area (6..7, 6..7), clues -3 in
 # column 5 and row 5, tiles 1 and 2 parked above the board's columns 6 and 7 on row 3, 2 and 1
@@ -119,7 +135,43 @@ start_heard_game() {
     xdotool windowfocus --sync "$win"
     poll 120 said_anything_since "$from" ||
         { echo "FAIL: Orca said nothing of the game within 120 s"; return 1; }
-    wait_said "$from" "2 by 2, numbers 1-3" "$words_within"
+    wait_said "$from" "${1:-2 by 2, numbers 1-3}" "$words_within"
+}
+
+# The same puzzle in German: the game's words for the cells, a lift, a refused drop, a drop and
+# its lines, and the solve after its question (Qt's German Yes), which Escape ends saved.
+start_heard_game_in_german() {
+    start_heard_game "2 mal 2, Zahlen 1-3"
+    play <<'KEYS'
+Insert+F11 | Zelle vorlesen
+Down | leer, Zeile 1, Spalte 1 | Zeile 1: noch 3, Spalte 1: noch 3
+Up | Vorgabe -3, Spalte 1 | Spalte 1: noch 3
+Up | Boden
+Up | Plättchen 1
+space | (Leerzeichen) | Benachrichtigung Plättchen 1 in der Hand
+Right | Plättchen 2
+space | (Leerzeichen) | Benachrichtigung Plättchen 1 bleibt in der Hand: Plättchen 2
+Left | Boden
+Down | Boden
+Down | Vorgabe -3, Spalte 1 | Spalte 1: noch 3
+Down | leer, Zeile 1, Spalte 1 | Zeile 1: noch 3, Spalte 1: noch 3
+space | (Leerzeichen) | Benachrichtigung Plättchen 1 auf Zeile 1, Spalte 1, Zeile 1: noch 2, Spalte 1: noch 2
+KEYS
+    local from
+    from=$(spoken_lines)
+    press ctrl+shift+h
+    wait_said "$from" "Das Puzzle lösen?" "$words_within"
+    from=$(spoken_lines)
+    press Return
+    wait_said "$from" "gelöst, Perfekt!!" "$words_within"
+    # With no window manager, the focus the question had goes back to no window of the game.
+    xdotool windowfocus --sync "$win"
+    press Escape
+    ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
+    game_ended "$app"
+    app=''
+    [[ $status -eq 0 ]] || { echo "FAIL: the game exited with status $status"; exit 1; }
+    echo "a 2 x 2 puzzle played and solved by ear in German"
 }
 
 # Each key, then every utterance Orca speaks for it, in order: "KEY | WORDS | WORDS ...". A key
@@ -136,6 +188,11 @@ play() {
         ((SECONDS - began < 10)) || echo "note: the words of $key took $((SECONDS - began)) s"
     done
 }
+
+if [[ $language == de ]]; then
+    start_heard_game_in_german
+    exit 0
+fi
 
 start_heard_game
 # With Orca's default settings, one cell per key, on a row of floor too: the board stands in a

@@ -16,10 +16,45 @@
 
 #include "tests/support/contrast.h"
 #include "tests/support/window_fixture.h"
+#include "window/access_key.h"
 #include "window/main_window.h"
 
 namespace tessaly {
 namespace {
+
+// The access key a translation gets is the letter of the English caption, whatever it wrote.
+TEST(AccessKey, StaysOnItsLetterInEveryLanguage) {
+    const struct {
+        const char16_t* word;
+        char letter;
+        const char16_t* caption;
+    } cases[] = {
+        {u"Width", 'W', u"&Width"},       {u"Zahlen", 'N', u"Zahle&n"},
+        {u"höhe", 'H', u"&höhe"},         {u"Typ", 'T', u"&Typ"},
+        {u"幅", 'W', u"幅(&W)"},          {u"Breite", 'W', u"Breite(&W)"},
+        {u"&Breite", 'W', u"Breite(&W)"},  // a key the translator put elsewhere is taken off
+        {u"B&reite", 'W', u"Breite(&W)"}, {u"幅(&W)", 'W', u"幅(&W)"},  // written once only
+        {u"高さ (&X)", 'H', u"高さ(&H)"}, {u"種類（&T）", 'T', u"種類(&T)"},
+        {u"R&&D", 'N', u"R&&D(&N)"},  // an & shown as it is stays one
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithAccessKey(QString::fromUtf16(c.word), QChar::fromLatin1(c.letter)),
+                  QString::fromUtf16(c.caption))
+            << QString::fromUtf16(c.word).toStdString();
+    }
+    const struct {
+        const char16_t* caption;
+        const char16_t* word;
+    } named[] = {{u"&Retry", u"Retry"}, {u"再試行(&R)", u"再試行"},
+                 {u"&Ja", u"Ja"},       {u"Save && Quit", u"Save & Quit"},
+                 {u"end&", u"end"},     {u"Discard", u"Discard"}};
+    EXPECT_EQ(ShownCaption(QStringLiteral("Breite(&W)")), QStringLiteral("Breite(W)"));
+    EXPECT_EQ(ShownCaption(QStringLiteral("R&&D")), QStringLiteral("R&D"));
+    for (const auto& n : named) {
+        EXPECT_EQ(WithoutAccessKey(QString::fromUtf16(n.caption)), QString::fromUtf16(n.word))
+            << QString::fromUtf16(n.caption).toStdString();
+    }
+}
 
 QString Caption(QString text) {
     return text.remove(u'&');

@@ -16,4 +16,6 @@ void Show(QPushButton* button, QWidget* window) {
     // button->setText(QStringLiteral("a comment"));
     window->setWindowTitle(QStringLiteral("Tessaly"));
     button->setToolTip(ToQString(tessaly::Ngettext("%1 tile", "%1 tiles", 2)).arg(2));
+    // Escapes are no words; the words between them are.
+    button->setToolTip(ToQString(_("Why")) + QStringLiteral("\n\n\t\x41"));
 }
