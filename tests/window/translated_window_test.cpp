@@ -273,7 +273,8 @@ TEST_F(RightToLeft, MirrorsTheSettingsRowAndNeverTheBoard) {
               QRect(row->width() - 280 - 65, 8, 65, 37));
 
     QWidget* board = test::Find(window, "boardView");
-    EXPECT_EQ(board->geometry(), QRect(0, 48, BoardView::kSide, BoardView::kSide));
+    EXPECT_EQ(QRect(board->mapTo(&window, QPoint(0, 0)), board->size()),
+              QRect(0, 48, BoardView::kSide, BoardView::kSide));
     const BoardState& s = window.CurrentPlay().Board();
     const QPoint inset = board->mapTo(&window, board->contentsRect().topLeft());
     // The picture: a tile's sprite where the board has it.
