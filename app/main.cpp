@@ -27,7 +27,7 @@ int Play(std::filesystem::path programFolder) {
     // it was, whether it answered or not.
     tessaly::SingleInstance instance(tessaly::LockFileFor(paths));
     if (instance.AnotherCopyPlays()) return 0;
-    tessaly::MainWindow window({programFolder, paths});
+    tessaly::MainWindow window({programFolder, paths, tessaly::ViewSettingsPath()});
     instance.RaiseOnRequest(&window);
     window.CheckLockWith([&instance] { return instance.KeepLock(); });
     const tessaly::SessionEnd sessionEnd(window);

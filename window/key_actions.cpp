@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "platform/qt/text.h"
+#include "platform/translation.h"
+
 namespace tessaly {
 
 std::span<const KeyAction> KeyActions() {
@@ -105,6 +108,33 @@ std::span<const KeyAction> KeyActions() {
          {QKeySequence(Qt::Key_F1)},
          {},
          "this help."},
+        // Ctrl with the plus key, shifted or not, and the keypad's.
+        {Window,
+         ZoomIn,
+         "zoomInAction",
+         N_("Zoom in"),
+         {QStringLiteral("Ctrl+Plus"), QStringLiteral("Ctrl+=")},
+         {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+         {},
+         N_("zoom in: the whole window 1.25, 1.5, 2, 2.5 or 3 times the desktop's own scale, as "
+            "far as the screen holds it.")},
+        {Window,
+         ZoomOut,
+         "zoomOutAction",
+         N_("Zoom out"),
+         {QStringLiteral("Ctrl+Minus")},
+         {QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+         {},
+         N_("zoom out, a step back towards the desktop's own scale.")},
+        {Window,
+         ZoomReset,
+         "zoomResetAction",
+         N_("Actual size"),
+         {QStringLiteral("Ctrl+0")},
+         {QKeySequence(Qt::CTRL | Qt::Key_0)},
+         {},
+         N_("the desktop's own scale again. The zoom is kept for the next game in "
+            "~/.config/tessaly/tessaly.conf, never in the saved game.")},
         {Window,
          None,
          nullptr,
@@ -144,7 +174,7 @@ QString KeysTable(KeyPlace place) {
             names.append(
                 QStringLiteral("<b>%1</b>").arg(name.replace(u' ', QStringLiteral("&nbsp;"))));
         html += QStringLiteral("<tr><td valign=\"top\">%1</td><td>%2</td></tr>\n")
-                    .arg(names.join(QStringLiteral(", ")), QString::fromUtf8(key.Does));
+                    .arg(names.join(QStringLiteral(", ")), ToQString(Gettext(key.Does)));
     }
     return html + QStringLiteral("</table>\n");
 }

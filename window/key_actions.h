@@ -12,7 +12,19 @@ namespace tessaly {
 
 // What the window does for a key; None where the key works where it lands (on the board, in a
 // label's or a button's access key, in Qt's focus chain).
-enum class WindowAction { None, Start, End, Undo, Redo, Hint, Solve, Help };
+enum class WindowAction {
+    None,
+    Start,
+    End,
+    Undo,
+    Redo,
+    Hint,
+    Solve,
+    Help,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset
+};
 
 // Where a key works: on the board while it has the focus, or anywhere in the window.
 enum class KeyPlace { Board, Window };
@@ -24,11 +36,11 @@ struct KeyAction {
     KeyPlace Place;
     WindowAction Action;
     const char* Name;               // the QAction's object name; null where there is none
-    const char* Text;               // the QAction's text
+    const char* Text;               // the QAction's text (a catalogue's entry: Gettext() it)
     QStringList Keys;               // as the help, the manual page and the README name them
     QList<QKeySequence> Shortcuts;  // the keys themselves
     QList<BoardKey> OnTheBoard;     // on the board: what each of Shortcuts is to it, in order
-    const char* Does;               // what they do, as the help says it (HTML)
+    const char* Does;               // what they do, as the help says it (HTML; Gettext() it)
     // The keys reach the window as keys, not as shortcuts, which act before a screen reader
     // is offered the key: Orca's own commands on them (keypad Enter, its modifier with Enter)
     // win, and the window acts only on a key that no reader claimed.

@@ -9,11 +9,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <tuple>
 
 #include "platform/qt/desktop.h"
+#include "platform/qt/text.h"
 #include "platform/qt/tile_sheets.h"
+#include "platform/translation.h"
 #include "play/hint.h"
 #include "save/save_file.h"
 #include "window/help_window.h"
@@ -31,12 +35,35 @@ qreal ScreenPixelRatio() {
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// The view the player chose, as the settings file gives it; a file that cannot be read or says
+// something odd gives the default and a line on stderr.
+ReadChoices ReadView(const GameFiles& files) {
+    if (files.ViewSettings.isEmpty()) return {};
+    return ReadViewChoices(files.ViewSettings, std::cerr);
+}
+
+// Where a zoomed window has the board: below the row, on a whole device pixel, so that the
+// picture is copied there as it stands.
+int BoardTopAt(double desktop, double zoom) {
+    auto top = static_cast<int>(std::lround(kBoardTop * zoom));
+    for (int tries = 0; tries < 64; ++tries, ++top) {
+        const double device = top * desktop;
+        if (std::abs(device - std::round(device)) < 1e-9) break;
+    }
+    return top;
+}
+
+QSize WindowSizeAt(double desktop, double zoom) {
+    const BoardScale scale{desktop, zoom};
+    const int row = static_cast<int>(std::lround(SettingsRow::kWidth * zoom));
+    return {std::max(scale.Side(), row), BoardTopAt(desktop, zoom) + scale.Side()};
+}
+
 }  // namespace
 
 MainWindow::MainWindow(GameFiles files, QWidget* parent)
     : QWidget(parent),
       files_(std::move(files)),
-      surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
       random_(Random::SeededFromClock()),
       play_(random_) {
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -44,14 +71,15 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // The board is wider than the settings row, so the window is as wide as the board.
-    setFixedSize(std::max(BoardView::kSide, SettingsRow::kWidth), kBoardTop + BoardView::kSide);
-
+    const ReadChoices view = ReadView(files_);
+    viewWritable_ = view.Writable;
+    zoom_ = view.Choices.Zoom;
+    surface_ = std::make_unique<QtSurface>(sheets_, ScreenPixelRatio() * zoom_);
     settingsRow_ = new SettingsRow(this);
-    settingsRow_->move((width() - SettingsRow::kWidth) / 2, 0);
     boardView_ = new BoardView(play_, *surface_, this);
-    boardView_->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
     boardView_->SpeakThrough(new Speech(this));
+    // The board is wider than the settings row, so the window is as wide as the board.
+    LayOut();
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
@@ -70,7 +98,7 @@ void MainWindow::MakeActions() {
     // Each works wherever the focus is in the window.
     for (const KeyAction& key : KeyActions()) {
         if (key.Action == WindowAction::None) continue;
-        auto* action = new QAction(QString::fromUtf8(key.Text), this);
+        auto* action = new QAction(ToQString(Gettext(key.Text)), this);
         action->setObjectName(QString::fromLatin1(key.Name));
         if (!key.ReaderFirst) action->setShortcuts(key.Shortcuts);
         action->setToolTip(
@@ -115,6 +143,15 @@ void MainWindow::Trigger(WindowAction action) {
             help->ShowBeside(this);
             return;
         }
+        case WindowAction::ZoomIn:
+            StepZoom(1);
+            return;
+        case WindowAction::ZoomOut:
+            StepZoom(-1);
+            return;
+        case WindowAction::ZoomReset:
+            ZoomTo(kZoomSteps.front());
+            return;
         case WindowAction::None:
             return;
     }
@@ -162,11 +199,77 @@ void MainWindow::UseTileSheet(int position) {
 }
 
 void MainWindow::MatchScreenDensity() {
-    if (!surface_->SetDevicePixelRatio(devicePixelRatioF())) return;
+    // A zoom the screen no longer holds (a smaller one) goes down to one it does.
+    zoom_ = LargestZoomShown(zoom_);
+    if (boardView_->Scale().Desktop != devicePixelRatioF() || boardView_->Scale().Zoom != zoom_)
+        LayOut();
+    if (!surface_->SetDevicePixelRatio(boardView_->Scale().Ratio())) return;
     for (QImage& sheet : sheets_)
         sheet = QImage();
     UseTileSheet(play_.Board().Theme);
     boardView_->Show(RepaintBoard(play_));
+}
+
+void MainWindow::LayOut() {
+    const double desktop = devicePixelRatioF();
+    boardView_->SetScale(BoardScale{desktop, zoom_});
+    settingsRow_->SetZoom(zoom_);
+    const QSize size = WindowSizeAt(desktop, zoom_);
+    setFixedSize(size);
+    settingsRow_->move((size.width() - settingsRow_->width()) / 2, 0);
+    boardView_->move(0, BoardTopAt(desktop, zoom_));
+}
+
+QSize MainWindow::FrameSizeAt(double zoom) const {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    return WindowSizeAt(devicePixelRatioF(), zoom) + frame;
+}
+
+double MainWindow::LargestZoomShown(double wanted) const {
+    const QScreen* s = screen();
+    if (!s) return 1;
+    const QSize room = s->availableGeometry().size();
+    double zoom = kZoomSteps.front();
+    for (const double step : kZoomSteps) {
+        const QSize size = FrameSizeAt(step);
+        if (step <= wanted && size.width() <= room.width() && size.height() <= room.height())
+            zoom = step;
+    }
+    return zoom;
+}
+
+void MainWindow::StepZoom(int steps) {
+    auto at = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom_) - kZoomSteps.begin();
+    at = std::clamp<std::ptrdiff_t>(at + steps, 0, std::ssize(kZoomSteps) - 1);
+    ZoomTo(kZoomSteps[static_cast<size_t>(at)]);
+}
+
+void MainWindow::ZoomTo(double zoom) {
+    zoom = LargestZoomShown(zoom);
+    if (zoom == zoom_) return;
+    zoom_ = zoom;
+    const QPoint corner = pos();
+    MatchScreenDensity();
+    // The outer corner stays; a window that would now reach past the screen comes back onto it.
+    if (CanPlaceWindows() && isVisible() && screen()) {
+        const QRect room = screen()->availableGeometry();
+        const QSize size = FrameSizeAt(zoom_);
+        QPoint to = corner;
+        to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - size.width())));
+        to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - size.height())));
+        if (to != pos()) move(to);
+    }
+    if (files_.ViewSettings.isEmpty()) return;
+    if (!viewWritable_) {
+        // TRANSLATORS: %1 is the settings file's path.
+        std::cerr << "tessaly: "
+                  << ToQString(_("%1 is not the game's own; the zoom is not kept there."))
+                         .arg(files_.ViewSettings)
+                         .toStdString()
+                  << '\n';
+        return;
+    }
+    WriteViewChoices(files_.ViewSettings, ViewChoices{zoom_}, std::cerr);
 }
 
 void MainWindow::ShowLists(const Settings& lists) {

@@ -16,6 +16,7 @@
 #include "window/key_actions.h"
 #include "window/save_failure_dialog.h"
 #include "window/settings_row.h"
+#include "window/view_settings.h"
 
 class QAction;
 class QMoveEvent;
@@ -28,13 +29,22 @@ namespace tessaly {
 struct GameFiles {
     std::filesystem::path ProgramFolder;
     std::optional<SavePaths> Paths = std::nullopt;
+    // The player's view choices (ViewSettingsPath()); empty keeps none, and the view is the
+    // default one.
+    QString ViewSettings = QString();
     bool KeepsGames() const { return Paths.has_value() || !ProgramFolder.empty(); }
 };
 
 // The one window, which assembles the game: the settings row above the board, the actions of
 // the window's keys (KeyActions), and the game kept between runs. Tests find its parts by object
 // name: the settings row's controls, boardView, the actions startAction, endAction, undoAction,
-// redoAction, hintAction, solveAction and helpAction, and Solve's question, solveQuestion.
+// redoAction, hintAction, solveAction, helpAction, zoomInAction, zoomOutAction and
+// zoomResetAction, and Solve's question, solveQuestion.
+//
+// The whole window zooms in the steps of kZoomSteps times the desktop's scale, as far as the
+// screen holds it: the settings row and its font grow, and the board is drawn at the device ratio
+// desktop x zoom. The zoom is the player's, kept in the view settings, never in the saved game;
+// the place saved is the window's outer corner, which a zoom leaves where it is.
 class MainWindow final : public QWidget {
   public:
     explicit MainWindow(GameFiles files, QWidget* parent = nullptr);
@@ -73,6 +83,11 @@ class MainWindow final : public QWidget {
 
     Play& CurrentPlay() { return play_; }
 
+    // The zoom in use, one of kZoomSteps; ZoomTo takes the step nearest below `zoom` that the
+    // screen holds, and keeps it in the view settings.
+    double Zoom() const { return zoom_; }
+    void ZoomTo(double zoom);
+
     // The outer corner, in pixels, that the restored game's window was saved at; none when the
     // game was dealt afresh. Putting the window back there is the program's (app/).
     std::optional<QPoint> RestoredPlace() const { return restoredPlace_; }
@@ -102,8 +117,17 @@ class MainWindow final : public QWidget {
     // The board's picture and sheets follow the density of the screen the window is on: on a
     // screen of another ratio they are made again and the board repainted.
     void MatchScreenDensity();
+    // The controls placed, and the window sized, for the zoom and the screen's ratio.
+    void LayOut();
+    // The window's outer size at a zoom; the largest step the screen holds.
+    QSize FrameSizeAt(double zoom) const;
+    double LargestZoomShown(double wanted) const;
+    // A step up or down from the zoom in use; the same when there is none.
+    void StepZoom(int steps);
 
     GameFiles files_;
+    bool viewWritable_ = true;  // the view settings are a file of ours, or none yet
+    double zoom_ = 1;
     SavePaths savePaths_;
     TileSheetImages sheets_;  // each decoded when its tile set is first shown
     std::unique_ptr<QtSurface> surface_;

@@ -9,9 +9,10 @@
 #include "window/board_accessibility.h"
 
 class QAction;
-class QWidget;
 
 namespace tessaly {
+
+class BoardView;
 
 // Takes what each operation of play did, its report, to everyone who shows it: the redraw rule
 // draws on the board's picture just what differs from what the picture shows; the board widget
@@ -20,7 +21,7 @@ namespace tessaly {
 // changed; undo and redo are enabled as the history now stands.
 class Presenter {
   public:
-    Presenter(const Play& play, QtSurface& surface, QWidget& board,
+    Presenter(const Play& play, QtSurface& surface, BoardView& board,
               BoardAccessibility& accessibility);
 
     void Show(const Report& report);
@@ -39,7 +40,7 @@ class Presenter {
 
     const Play& play_;
     QtSurface& surface_;
-    QWidget& board_;
+    BoardView& board_;
     BoardAccessibility& accessibility_;
     DrawState picture_;  // what the board's picture shows
     Overlay over_;

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <cmath>
 #include <string_view>
 
 #include "platform/qt/text.h"
@@ -85,13 +86,19 @@ class RingedButton final : public QPushButton {
   public:
     using QPushButton::QPushButton;
 
+    // The ring's inset and width, in pixels.
+    void SetBand(int band) {
+        band_ = band;
+        update();
+    }
+
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
         if (!hasFocus()) return;
         // Two pixels wide, just inside the frame and clear of the caption, in the colour the
         // style writes captions in on this face.
-        constexpr int kInset = 2, kBand = 2;
+        const int kInset = band_, kBand = band_;
         const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
         QPainter painter(this);
         const QColor colour = palette().color(QPalette::ButtonText);
@@ -101,6 +108,9 @@ class RingedButton final : public QPushButton {
         painter.fillRect(ring.right() - kBand + 1, ring.y() + kBand, kBand,
                          ring.height() - 2 * kBand, colour);
     }
+
+  private:
+    int band_ = 2;
 };
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* caption, int x) {
@@ -121,6 +131,22 @@ constexpr ListWords kListWords[] = {
     {"Width", "Width (Alt+W): the play area's width; choosing deals a new puzzle. F1: help"},
     {"Height", "Height (Alt+H): the play area's height; choosing deals a new puzzle. F1: help"},
 };
+
+// Each control's place and size in the row at no zoom.
+constexpr QRect kListBoxes[] = {
+    {8, 24, 41, 20}, {56, 24, 49, 20}, {112, 24, 41, 20}, {160, 24, 41, 20}};
+constexpr QRect kLabelBoxes[] = {
+    {8, 8, 33, 17}, {56, 8, 49, 17}, {112, 8, 41, 17}, {160, 8, 41, 17}};
+constexpr QRect kStartBox{208, 8, 65, 37};
+constexpr QRect kEndBox{280, 8, 65, 37};
+constexpr int kFontPixels = 11;
+
+// A box zoomed: its edges rounded, so that boxes side by side stay as far apart.
+QRect Zoomed(const QRect& r, double zoom) {
+    const auto at = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
+    return QRect(QPoint(at(r.left()), at(r.top())),
+                 QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
+}
 
 }  // namespace
 
@@ -158,6 +184,25 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     }
     setTabOrder(lists_[3], startButton_);
     setTabOrder(startButton_, endButton_);
+}
+
+void SettingsRow::SetZoom(double zoom) {
+    zoom_ = zoom;
+    resize(static_cast<int>(std::lround(kWidth * zoom)),
+           static_cast<int>(std::lround(kHeight * zoom)));
+    // The fixed font, never larger than its boxes grew, so that the captions still fit.
+    QFont font = RowFont();
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(kFontPixels * zoom + 1e-9))));
+    setFont(font);
+    for (int i = 0; i < 4; ++i) {
+        lists_[i]->setGeometry(Zoomed(kListBoxes[i], zoom));
+        labels_[i]->setGeometry(Zoomed(kLabelBoxes[i], zoom));
+    }
+    startButton_->setGeometry(Zoomed(kStartBox, zoom));
+    endButton_->setGeometry(Zoomed(kEndBox, zoom));
+    const int band = std::max(2, static_cast<int>(std::lround(2 * zoom)));
+    for (QPushButton* button : {startButton_, endButton_})
+        static_cast<RingedButton*>(button)->SetBand(band);
 }
 
 QComboBox* SettingsRow::List(SettingsList list) const {

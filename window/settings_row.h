@@ -29,6 +29,10 @@ class SettingsRow final : public QWidget {
 
     explicit SettingsRow(QWidget* parent);
 
+    // Every box, the font and the row that many times their size.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+
     // Shows the four list positions; that is no choice, and nothing is reported.
     void ShowLists(const Settings& lists);
 
@@ -50,6 +54,7 @@ class SettingsRow final : public QWidget {
     QLabel* labels_[4] = {};
     QPushButton* startButton_ = nullptr;
     QPushButton* endButton_ = nullptr;
+    double zoom_ = 1;
 };
 
 }  // namespace tessaly
