@@ -73,7 +73,9 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     const ReadChoices view = ReadView(files_);
     viewWritable_ = view.Writable;
-    zoom_ = view.Choices.Zoom;
+    // Shown first at a zoom the screen holds, its frame reckoned once it has one (Load).
+    wantedZoom_ = view.Choices.Zoom;
+    zoom_ = LargestZoomShown(wantedZoom_);
     surface_ = std::make_unique<QtSurface>(sheets_, ScreenPixelRatio() * zoom_);
     settingsRow_ = new SettingsRow(this);
     boardView_ = new BoardView(play_, *surface_, this);
@@ -199,8 +201,9 @@ void MainWindow::UseTileSheet(int position) {
 }
 
 void MainWindow::MatchScreenDensity() {
-    // A zoom the screen no longer holds (a smaller one) goes down to one it does.
-    zoom_ = LargestZoomShown(zoom_);
+    // The zoom the player chose, or the largest step below it that this screen holds.
+    zoom_ = LargestZoomShown(wantedZoom_);
+    frame_ = frameGeometry().size() - size();
     if (boardView_->Scale().Desktop != devicePixelRatioF() || boardView_->Scale().Zoom != zoom_)
         LayOut();
     if (!surface_->SetDevicePixelRatio(boardView_->Scale().Ratio())) return;
@@ -238,6 +241,19 @@ double MainWindow::LargestZoomShown(double wanted) const {
     return zoom;
 }
 
+void MainWindow::KeepOnScreen(const std::function<void()>& resize) {
+    const QPoint corner = pos();
+    resize();
+    // The outer corner stays; a window that would now reach past the screen comes back onto it.
+    if (!CanPlaceWindows() || !isVisible() || !screen()) return;
+    const QRect room = screen()->availableGeometry();
+    const QSize size = FrameSizeAt(zoom_);
+    QPoint to = corner;
+    to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - size.width())));
+    to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - size.height())));
+    if (to != pos()) move(to);
+}
+
 void MainWindow::StepZoom(int steps) {
     auto at = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom_) - kZoomSteps.begin();
     at = std::clamp<std::ptrdiff_t>(at + steps, 0, std::ssize(kZoomSteps) - 1);
@@ -247,18 +263,8 @@ void MainWindow::StepZoom(int steps) {
 void MainWindow::ZoomTo(double zoom) {
     zoom = LargestZoomShown(zoom);
     if (zoom == zoom_) return;
-    zoom_ = zoom;
-    const QPoint corner = pos();
-    MatchScreenDensity();
-    // The outer corner stays; a window that would now reach past the screen comes back onto it.
-    if (CanPlaceWindows() && isVisible() && screen()) {
-        const QRect room = screen()->availableGeometry();
-        const QSize size = FrameSizeAt(zoom_);
-        QPoint to = corner;
-        to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - size.width())));
-        to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - size.height())));
-        if (to != pos()) move(to);
-    }
+    wantedZoom_ = zoom;
+    KeepOnScreen([this] { MatchScreenDensity(); });
     if (files_.ViewSettings.isEmpty()) return;
     if (!viewWritable_) {
         // TRANSLATORS: %1 is the settings file's path.
@@ -322,6 +328,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // The window manager's frame is known only once it has framed the window: a zoom that the
+    // screen then no longer holds goes down a step.
+    if (loaded_ && frameGeometry().size() - size() != frame_ &&
+        LargestZoomShown(wantedZoom_) != zoom_) {
+        KeepOnScreen([this] { MatchScreenDensity(); });
+    }
     lastPlace_ = Place();
 }
 

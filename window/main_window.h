@@ -124,10 +124,15 @@ class MainWindow final : public QWidget {
     double LargestZoomShown(double wanted) const;
     // A step up or down from the zoom in use; the same when there is none.
     void StepZoom(int steps);
+    // Resizes the window, keeping its outer corner, and brings it back onto its screen if it
+    // then reaches past it.
+    void KeepOnScreen(const std::function<void()>& resize);
 
     GameFiles files_;
     bool viewWritable_ = true;  // the view settings are a file of ours, or none yet
-    double zoom_ = 1;
+    double zoom_ = 1;           // in use
+    double wantedZoom_ = 1;     // the player's, which a smaller screen may not hold
+    QSize frame_;               // the window manager's frame round the window, as last known
     SavePaths savePaths_;
     TileSheetImages sheets_;  // each decoded when its tile set is first shown
     std::unique_ptr<QtSurface> surface_;

@@ -19,6 +19,24 @@ void Say(std::ostream& errors, const QString& line) {
     errors << "tessaly: " << line.toStdString() << '\n';
 }
 
+// A settings file is small.
+constexpr qint64 kMostBytes = 64 * 1024;
+
+// Whether the bytes are an INI file as QSettings writes one: UTF-8 text whose lines are blank,
+// comments, [sections] or key=value. QSettings itself reads almost anything as some settings,
+// and would write over what it could not make sense of.
+bool LooksLikeIni(const QByteArray& bytes) {
+    if (bytes.contains('\0')) return false;
+    const QString text = QString::fromUtf8(bytes);
+    if (text.contains(QChar::ReplacementCharacter)) return false;
+    for (QString line : text.split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[') ? !line.endsWith(u']') : !line.contains(u'=')) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString ViewSettingsPath() {
@@ -37,15 +55,19 @@ ReadChoices ReadViewChoices(const QString& path, std::ostream& errors) {
         return read;
     }
     // QSettings reads an unreadable file as an empty one: asked first.
-    if (QFile file(path); !file.open(QIODevice::ReadOnly)) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
         // TRANSLATORS: %1 is the settings file's path, %2 why it could not be read.
         Say(errors, ToQString(_("%1 could not be read (%2); the default view is used."))
                         .arg(path, file.errorString()));
         read.Writable = false;
         return read;
     }
+    const QByteArray bytes = file.read(kMostBytes + 1);
+    file.close();
     QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError) {
+    if (bytes.size() > kMostBytes || !LooksLikeIni(bytes) ||
+        settings.status() != QSettings::NoError) {
         Say(errors, ToQString(_("%1 is not a settings file; the default view is used.")).arg(path));
         read.Writable = false;
         return read;
