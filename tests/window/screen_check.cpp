@@ -218,8 +218,8 @@ int WaitForZoomedBoard(const char* window, double zoom) {
                         for (int dx = 0; same && dx < z.cell; ++dx) {
                             if (rimOnly && dx > 0 && dx < z.cell - 1 && dy > 0 && dy < z.cell - 1)
                                 continue;
-                            same = shot.pixel(x + dx, y + dy) ==
-                                   sheet.pixel(z.cell * sprite + dx, dy);
+                            same =
+                                shot.pixel(x + dx, y + dy) == sheet.pixel(z.cell * sprite + dx, dy);
                         }
                     }
                     if (same) {
