@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyleOption>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -66,7 +67,7 @@ QRect BoardScale::WidgetRect(const QRect& board) const {
 BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     : QFrame(parent),
       play_(play),
-      surface_(surface),
+      surface_(&surface),
       accessibility_(this, play),
       presenter_(play, surface, *this, accessibility_) {
     setObjectName(QStringLiteral("boardView"));
@@ -83,9 +84,15 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     scale_.Desktop = devicePixelRatioF();
 }
 
+void BoardView::UseSurface(QtSurface& surface, DrawState& shown) {
+    surface_ = &surface;
+    presenter_.Use(surface, shown);
+    Draw(Report{});
+    update();
+}
+
 void BoardView::SetScale(const BoardScale& scale) {
     scale_ = scale;
-    border_ = QImage();
     setFixedSize(scale_.Side(), scale_.Side());
     update();
 }
@@ -98,7 +105,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.setWorldTransform(QTransform::fromScale(1 / desktop, 1 / desktop));
     const int border = scale_.Border();
     const QRect inner(border, border, scale_.Picture(), scale_.Picture());
-    const QImage& picture = surface_.DeviceImage();
+    const QImage& picture = surface_->DeviceImage();
     QRect asked;
     bool beyond = false;
     for (const QRect& logical : event->region()) {
@@ -126,7 +133,7 @@ void BoardView::paintEvent(QPaintEvent* event) {
     if (over.Ring && !meets(over.Ring->X * kCellPixels, over.Ring->Y * kCellPixels))
         over.Ring.reset();
     if (!over.HeldTile && !over.Ring) return;
-    DeviceSurface surface(painter, surface_.Sheets(), flatSheets_, kBorder, scale_.Ratio(), inner);
+    DeviceSurface surface(painter, surface_->Sheets(), flatSheets_, kBorder, scale_.Ratio(), inner);
     DrawOverlay(surface, over);
 }
 
@@ -138,23 +145,31 @@ void BoardView::PaintBorder(QPainter& painter, const QRect& device) {
     const QPalette& palette = option.palette;
     const QRgb dark = palette.dark().color().rgb(), light = palette.light().color().rgb(),
                back = palette.window().color().rgb();
-    if (border_.isNull() || dark != borderDark_ || light != borderLight_ || back != borderBack_) {
-        // As the style draws a sunken panel, in whole device pixels.
-        border_ = QImage(side, side, QImage::Format_RGB32);
-        border_.fill(back);
-        QPainter drawing(&border_);
+    // As the style draws a sunken panel, in whole device pixels; made once for each size and
+    // palette, so that a zoom step back to a size met before draws none again.
+    const auto made = std::find_if(borders_.begin(), borders_.end(), [&](const Border& b) {
+        return b.side == side && b.width == border && b.dark == dark && b.light == light &&
+               b.back == back;
+    });
+    if (made == borders_.end()) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(back);
+        QPainter drawing(&image);
         qDrawShadePanel(&drawing, 0, 0, side, side, palette, true, border);
-        borderDark_ = dark;
-        borderLight_ = light;
-        borderBack_ = back;
+        drawing.end();
+        if (borders_.size() == kBordersKept) borders_.pop_back();
+        borders_.insert(borders_.begin(), Border{side, border, dark, light, back, image});
+    } else if (made != borders_.begin()) {
+        std::rotate(borders_.begin(), made, made + 1);
     }
+    const QImage& image = borders_.front().image;
     const QRect strips[] = {{0, 0, side, border},
                             {0, side - border, side, border},
                             {0, border, border, side - 2 * border},
                             {side - border, border, border, side - 2 * border}};
     for (const QRect& strip : strips) {
         const QRect shown = strip & device;
-        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), border_, shown);
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
     }
     // A widget of whole logical pixels may end a device pixel past the board: the window's
     // colour there.

@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QRect>
+#include <vector>
 
 #include "platform/dimensions.h"
 #include "platform/qt/device_surface.h"
@@ -59,6 +60,10 @@ class BoardView final : public QFrame {
     // Where what each operation did is said to a screen reader.
     void SpeakThrough(Speech* speech) { accessibility_.SpeakThrough(speech); }
 
+    // Shows from now on the picture of `surface`, which shows `shown`, and draws what differs
+    // from the play as it stands (the board at another ratio, kept from when it was in use).
+    void UseSurface(QtSurface& surface, DrawState& shown);
+
     // The scale the board is drawn at; the widget takes the size it needs. The surface's picture
     // is the caller's to make at Scale().Ratio().
     void SetScale(const BoardScale& scale);
@@ -87,13 +92,19 @@ class BoardView final : public QFrame {
     void PaintBorder(QPainter& painter, const QRect& device);
 
     Play& play_;
-    QtSurface& surface_;
+    QtSurface* surface_;
     BoardAccessibility accessibility_;
     Presenter presenter_;
     BoardScale scale_;
     FlatSheets flatSheets_;
-    QImage border_;  // the border drawn once for the size and palette in use, at ratio 1
-    QRgb borderDark_ = 0, borderLight_ = 0, borderBack_ = 0;
+    // The border drawn at ratio 1, for the sizes and palettes last used, the latest first.
+    struct Border {
+        int side, width;
+        QRgb dark, light, back;
+        QImage image;
+    };
+    static constexpr size_t kBordersKept = 4;
+    std::vector<Border> borders_;
 };
 
 }  // namespace tessaly

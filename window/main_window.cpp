@@ -76,9 +76,9 @@ MainWindow::MainWindow(GameFiles files, QWidget* parent)
     // Shown first at a zoom the screen holds, its frame reckoned once it has one (Load).
     wantedZoom_ = view.Choices.Zoom;
     zoom_ = LargestZoomShown(wantedZoom_);
-    surface_ = std::make_unique<QtSurface>(sheets_, ScreenPixelRatio() * zoom_);
+    surfaces_.push_back(std::make_unique<SurfaceAtRatio>(ScreenPixelRatio() * zoom_));
     settingsRow_ = new SettingsRow(this);
-    boardView_ = new BoardView(play_, *surface_, this);
+    boardView_ = new BoardView(play_, Surface(), this);
     boardView_->SpeakThrough(new Speech(this));
     // The board is wider than the settings row, so the window is as wide as the board.
     LayOut();
@@ -195,8 +195,9 @@ void MainWindow::Choose(SettingsList list, int16_t position) {
 void MainWindow::UseTileSheet(int position) {
     // A tile set is decoded when it is first shown, not at start-up.
     const auto set = static_cast<size_t>(position);
-    if (set < sheets_.size() && sheets_[set].isNull()) {
-        sheets_[set] = LoadTileSheet(position, surface_->Image().devicePixelRatio());
+    TileSheetImages& sheets = Sheets();
+    if (set < sheets.size() && sheets[set].isNull()) {
+        sheets[set] = LoadTileSheet(position, Surface().Image().devicePixelRatio());
     }
 }
 
@@ -206,11 +207,23 @@ void MainWindow::MatchScreenDensity() {
     frame_ = frameGeometry().size() - size();
     if (boardView_->Scale().Desktop != devicePixelRatioF() || boardView_->Scale().Zoom != zoom_)
         LayOut();
-    if (!surface_->SetDevicePixelRatio(boardView_->Scale().Ratio())) return;
-    for (QImage& sheet : sheets_)
-        sheet = QImage();
+    const double ratio = boardView_->Scale().Ratio();
+    if (Surface().Image().devicePixelRatio() == ratio) return;
+    // The surface of that ratio, as it was left when last in use, or a new one.
+    auto kept = std::find_if(surfaces_.begin(), surfaces_.end(), [ratio](const auto& at) {
+        return at->surface.Image().devicePixelRatio() == ratio;
+    });
+    std::unique_ptr<SurfaceAtRatio> next;
+    if (kept != surfaces_.end()) {
+        next = std::move(*kept);
+        surfaces_.erase(kept);
+    } else {
+        next = std::make_unique<SurfaceAtRatio>(ratio);
+    }
+    surfaces_.insert(surfaces_.begin(), std::move(next));
+    if (surfaces_.size() > kSurfacesKept) surfaces_.pop_back();
     UseTileSheet(play_.Board().Theme);
-    boardView_->Show(RepaintBoard(play_));
+    boardView_->UseSurface(Surface(), surfaces_.front()->shown);
 }
 
 void MainWindow::LayOut() {

@@ -134,8 +134,20 @@ class MainWindow final : public QWidget {
     double wantedZoom_ = 1;     // the player's, which a smaller screen may not hold
     QSize frame_;               // the window manager's frame round the window, as last known
     SavePaths savePaths_;
-    TileSheetImages sheets_;  // each decoded when its tile set is first shown
-    std::unique_ptr<QtSurface> surface_;
+    // The board's surface at one device pixel ratio, the sheets it borrows and what its picture
+    // shows: a zoom or a screen of another density takes another, and one used a moment ago comes
+    // back as it was left.
+    struct SurfaceAtRatio {
+        explicit SurfaceAtRatio(double ratio) : surface(sheets, ratio) {}
+        TileSheetImages sheets;  // each decoded when its tile set is first shown
+        QtSurface surface;
+        DrawState shown;
+    };
+    static constexpr size_t kSurfacesKept = 3;
+    // The one in use first, then those used before it, the latest first.
+    std::vector<std::unique_ptr<SurfaceAtRatio>> surfaces_;
+    QtSurface& Surface() { return surfaces_.front()->surface; }
+    TileSheetImages& Sheets() { return surfaces_.front()->sheets; }
     Random random_;
     Play play_;
     bool loaded_ = false;

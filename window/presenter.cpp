@@ -9,7 +9,7 @@
 namespace tessaly {
 Presenter::Presenter(const Play& play, QtSurface& surface, BoardView& board,
                      BoardAccessibility& accessibility)
-    : play_(play), surface_(surface), board_(board), accessibility_(accessibility) {}
+    : play_(play), surface_(&surface), board_(board), accessibility_(accessibility) {}
 
 void Presenter::Show(const Report& report) {
     Draw(report);
@@ -18,15 +18,15 @@ void Presenter::Show(const Report& report) {
 }
 
 void Presenter::Draw(const Report& report) {
-    if (report.Afresh) picture_.Forget();
-    Redraw(surface_, picture_, play_.Picture());
+    if (report.Afresh) picture_->Forget();
+    Redraw(*surface_, *picture_, play_.Picture());
     // Only what was drawn is shown again, and where the tile or the ring over it moved: a drag
     // motion draws nothing on the picture and shows the tile's old and new places alone.
     // The cells drawn as the cells' own rectangles, a region, not the box round them.
     const BoardScale& scale = board_.Scale();
     QRegion shown;
-    surface_.TakeChanges().ForEach([&](const QRect& drawn) { shown += scale.WidgetRect(drawn); });
-    const Overlay over = OverlayOf(picture_);
+    surface_->TakeChanges().ForEach([&](const QRect& drawn) { shown += scale.WidgetRect(drawn); });
+    const Overlay over = OverlayOf(*picture_);
     for (const PixelRect& moved : OverlayChanges(over_, over))
         shown += scale.WidgetRect(QRect(moved.Left, moved.Top, moved.Width, moved.Height));
     if (!shown.isEmpty()) board_.update(shown);

@@ -29,6 +29,13 @@ class Presenter {
     void Draw(const Report& report);
     void Announce(const Report& report);
 
+    // Draws from now on on `surface`, whose picture shows `shown` (the board at another ratio,
+    // kept from when it was last in use); the caller draws and shows the widget again.
+    void Use(QtSurface& surface, DrawState& shown) {
+        surface_ = &surface;
+        picture_ = &shown;
+    }
+
     // What the widget draws over the picture: the held tile and the ring, as last shown.
     const Overlay& Over() const { return over_; }
     // The actions enabled while there is something to undo or redo, or a tile in hand, which
@@ -39,10 +46,11 @@ class Presenter {
     void ShowHistory();
 
     const Play& play_;
-    QtSurface& surface_;
+    QtSurface* surface_;
     BoardView& board_;
     BoardAccessibility& accessibility_;
-    DrawState picture_;  // what the board's picture shows
+    DrawState own_;
+    DrawState* picture_ = &own_;  // what the board's picture shows
     Overlay over_;
     QPointer<QAction> undo_;
     QPointer<QAction> redo_;
