@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QRect>
 #include <QRegion>
+#include <array>
+#include <cstdint>
 
 #include "window/board_view.h"
 
@@ -22,10 +24,27 @@ void Presenter::Draw(const Report& report) {
     Redraw(*surface_, *picture_, play_.Picture());
     // Only what was drawn is shown again, and where the tile or the ring over it moved: a drag
     // motion draws nothing on the picture and shows the tile's old and new places alone.
-    // The cells drawn as the cells' own rectangles, a region, not the box round them.
+    // The cells drawn as the rectangles of each row's cells, a region, not the box round them;
+    // below 1.5 x, where a rectangle costs more than its pixels, a board changed nearly all over
+    // (a deal, a tile set) as one box.
     const BoardScale& scale = board_.Scale();
+    const ChangedArea changes = surface_->TakeChanges();
+    std::array<QRect, kBoardCells + ChangedArea::kMaxRects> parts;
+    int count = 0;
+    QRect box;
+    changes.ForEachSpan([&](const QRect& drawn) {
+        parts[static_cast<size_t>(count++)] = drawn;
+        box |= drawn;
+    });
+    const int64_t cells = int64_t{changes.CellCount()} * kCellPixels * kCellPixels;
     QRegion shown;
-    surface_->TakeChanges().ForEach([&](const QRect& drawn) { shown += scale.WidgetRect(drawn); });
+    if (count > 4 && scale.Ratio() < 1.5 &&
+        int64_t{box.width()} * box.height() <= cells + cells / 8) {
+        shown = scale.WidgetRect(box);
+    } else {
+        for (int i = 0; i < count; ++i)
+            shown += scale.WidgetRect(parts[static_cast<size_t>(i)]);
+    }
     const Overlay over = OverlayOf(*picture_);
     for (const PixelRect& moved : OverlayChanges(over_, over))
         shown += scale.WidgetRect(QRect(moved.Left, moved.Top, moved.Width, moved.Height));

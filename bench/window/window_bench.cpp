@@ -120,6 +120,10 @@ class Presented {
         NewGame(dealt, LargestLists(), random);
         Play& play = window_.CurrentPlay();
         board_->Show(Resume(play, dealt, LargestLists()));
+        // Every tile set shown once, as Drawn loads every sheet and the floor draws every cell
+        // at its start: a tile set's sheet is decoded when it is first shown.
+        for (int16_t set = kTileSets - 1; set >= 0; --set)
+            TileSet(set);
         board_->Show(RepaintBoard(play));
         Flush();
     }

@@ -62,6 +62,23 @@ class ChangedArea {
             }
         }
     }
+    // The same parts with each row's cells from its first to its last as one rectangle, which
+    // costs less to show than its runs apart (a rectangle costs more than the pixels between
+    // runs); a span that the row above has too goes on down in its rectangle.
+    template <typename F>
+    void ForEachSpan(F f) const {
+        if (any_) ForEachCellSpan(f);
+        for (int i = 0; i < count_; ++i)
+            f(rects_[static_cast<size_t>(i)]);
+    }
+    // How many cells were drawn whole.
+    int CellCount() const {
+        int n = 0;
+        for (const uint16_t row : rows_)
+            n += __builtin_popcount(row);
+        return n;
+    }
+
     // Every part, in ForEach's order, for a loop that wants them as a range.
     const QRect* begin() const { return All().data(); }
     const QRect* end() const {
@@ -82,6 +99,8 @@ class ChangedArea {
     }
     template <typename F>
     void ForEachCellRun(F f) const;
+    template <typename F>
+    void ForEachCellSpan(F f) const;
 
     std::array<uint16_t, kBoardCells> rows_{};  // bit x of row y: cell (x, y) was drawn
     bool any_ = false;
@@ -127,6 +146,26 @@ void ChangedArea::ForEachCellRun(F f) const {
             next[static_cast<size_t>(nexts++)] = runs[static_cast<size_t>(r)];
         open = next;
         opened = nexts;
+    }
+}
+
+template <typename F>
+void ChangedArea::ForEachCellSpan(F f) const {
+    int x0 = 0, x1 = 0, y0 = -1;  // the span growing down, cells x0 up to x1 from row y0
+    for (int y = 0; y <= kBoardCells; ++y) {
+        const uint32_t bits = y < kBoardCells ? rows_[static_cast<size_t>(y)] : 0u;
+        const int from = bits ? __builtin_ctz(bits) : 0;
+        const int to = bits ? 32 - __builtin_clz(bits) : 0;
+        if (y0 >= 0 && (bits == 0 || from != x0 || to != x1)) {
+            f(QRect(x0 * kCellPixels, y0 * kCellPixels, (x1 - x0) * kCellPixels,
+                    (y - y0) * kCellPixels));
+            y0 = -1;
+        }
+        if (bits != 0 && y0 < 0) {
+            x0 = from;
+            x1 = to;
+            y0 = y;
+        }
     }
 }
 
