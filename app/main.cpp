@@ -29,7 +29,7 @@ int Play(std::filesystem::path programFolder) {
     // it was, whether it answered or not.
     tessaly::SingleInstance instance(tessaly::LockFileFor(paths), watch);
     if (instance.AnotherCopyPlays()) return 0;
-    tessaly::MainWindow window;
+    tessaly::MainWindow window(tessaly::ViewSettingsPath());
     instance.RaiseOnRequest(&window);
     tessaly::GameKeeper keeper(window, {programFolder, paths});
     keeper.CheckLockWith([&instance] { return instance.KeepLock(); });

@@ -12,6 +12,7 @@
 
 #include "game/cell_names.h"
 #include "platform/qt/text.h"
+#include "window/board_view.h"
 #include "window/speech.h"
 
 namespace tessaly {
@@ -148,10 +149,11 @@ class BoardTable final : public QAccessibleWidget, public QAccessibleTableInterf
         return -1;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        const QPoint inner =
-            widget()->mapFromGlobal(QPoint(x, y)) - widget()->contentsRect().topLeft();
+        const auto* board = static_cast<const BoardView*>(widget());
+        const QPointF inner = board->BoardPoint(QPointF(board->mapFromGlobal(QPoint(x, y))));
         if (inner.x() < 0 || inner.y() < 0) return nullptr;
-        return cellAt(inner.y() / kCellPixels, inner.x() / kCellPixels);
+        return cellAt(static_cast<int>(inner.y()) / kCellPixels,
+                      static_cast<int>(inner.x()) / kCellPixels);
     }
     QAccessibleInterface* focusChild() const override {
         const std::optional<Cell> focus = FocusedCell(play_);
@@ -217,10 +219,12 @@ QString CellAccessible::text(QAccessible::Text t) const {
 }
 
 QRect CellAccessible::rect() const {
-    const QWidget* board = table_.Board();
-    const QPoint corner = board->mapToGlobal(board->contentsRect().topLeft());
-    return {corner + QPoint(cell_.X * kCellPixels, cell_.Y * kCellPixels),
-            QSize(kCellPixels, kCellPixels)};
+    const auto* board = static_cast<const BoardView*>(table_.Board());
+    // The cell as the zoomed board shows it, in the widget's pixels.
+    const double zoom = board->Scale().Zoom;
+    const QPointF corner = board->BoardOrigin() + QPointF(cell_.X, cell_.Y) * kCellPixels * zoom;
+    const QRect cell = QRectF(corner, QSizeF(kCellPixels, kCellPixels) * zoom).toRect();
+    return QRect(board->mapToGlobal(cell.topLeft()), cell.size());
 }
 
 QAccessible::State CellAccessible::state() const {

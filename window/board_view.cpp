@@ -1,12 +1,16 @@
 #include "window/board_view.h"
 
+#include <QtWidgets/qdrawutil.h>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleOption>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
-#include "platform/qt/painter_surface.h"
 #include "platform/qt/text.h"
 #include "platform/translation.h"
 #include "view/board_painting.h"
@@ -14,10 +18,58 @@
 
 namespace tessaly {
 
+namespace {
+
+// Whole numbers that a product of doubles may miss by a rounding error.
+int FloorOf(double v) {
+    return static_cast<int>(std::floor(v + 1e-9));
+}
+int CeilOf(double v) {
+    return static_cast<int>(std::ceil(v - 1e-9));
+}
+
+}  // namespace
+
+int BoardScale::Border() const {
+    return OnDevice(BoardView::kBorder);
+}
+
+int BoardScale::Picture() const {
+    return static_cast<int>(std::ceil(kBoardPixels * Ratio()));
+}
+
+int BoardScale::Side() const {
+    int side = CeilOf(DeviceSide() / Desktop);
+    while (side * Desktop < DeviceSide() - 1e-9)
+        ++side;
+    return side;
+}
+
+QRect BoardScale::WidgetRect(const QRect& board) const {
+    // Out to whole device pixels: at a ratio such as 1.5 a rectangle of odd pixels would repaint
+    // only part of its edge's device pixels, and leave the rest as they were. To a step of board
+    // pixels that is a whole number of device pixels, whole cells at worst.
+    const double ratio = Ratio();
+    int step = 1;
+    while (step < kCellPixels && step * ratio != std::floor(step * ratio))
+        step *= 2;
+    const auto down = [step](int v) {
+        return v >= 0 ? v / step * step : -((-v + step - 1) / step * step);
+    };
+    const auto up = [&down, step](int v) { return -down(-v); };
+    const double border = Border();
+    const double x0 = border + down(board.left()) * ratio;
+    const double y0 = border + down(board.top()) * ratio;
+    const double x1 = border + up(board.right() + 1) * ratio;
+    const double y1 = border + up(board.bottom() + 1) * ratio;
+    return QRect(QPoint(FloorOf(x0 / Desktop), FloorOf(y0 / Desktop)),
+                 QPoint(CeilOf(x1 / Desktop) - 1, CeilOf(y1 / Desktop) - 1));
+}
+
 BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     : QFrame(parent),
       play_(play),
-      surface_(surface),
+      surface_(&surface),
       accessibility_(this, play),
       presenter_(play, surface, *this, accessibility_) {
     setObjectName(QStringLiteral("boardView"));
@@ -26,41 +78,115 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setToolTip(
         ToQString(_("Board: the arrow keys, Home, End, Page Up and Page Down move the "
                     "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help")));
+    // The frame's own line sets where its contents start at no zoom; the border itself is
+    // painted here, in device pixels, as wide on every side.
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    scale_.Desktop = devicePixelRatioF();
+}
+
+void BoardView::UseSurface(QtSurface& surface, DrawState& shown) {
+    surface_ = &surface;
+    presenter_.Use(surface, shown);
+    Draw(Report{});
+    update();
+}
+
+void BoardView::SetScale(const BoardScale& scale) {
+    scale_ = scale;
+    setFixedSize(scale_.Side(), scale_.Side());
+    update();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-    const QRect inner = contentsRect();
-    // The sunken border costs more to draw than the cells of a drag step: only when asked for.
-    if (!inner.contains(event->rect())) QFrame::paintEvent(event);
     QPainter painter(this);
-    const QImage& picture = surface_.Image();
-    const qreal ratio = picture.devicePixelRatio();
-    for (const QRect& asked : event->region()) {
-        const QRect part = asked & inner;
-        if (part.isEmpty()) continue;
-        const QRectF source(part.translated(-inner.topLeft()));
-        painter.drawImage(QRectF(part), picture,
-                          QRectF(source.topLeft() * ratio, source.size() * ratio));
+    // In device pixels: the painter's high-DPI scale undone, so that the picture, made at the
+    // widget's own ratio, is copied as it stands and never through a scaling blit.
+    const double desktop = scale_.Desktop;
+    painter.setWorldTransform(QTransform::fromScale(1 / desktop, 1 / desktop));
+    const int border = scale_.Border();
+    const QRect inner(border, border, scale_.Picture(), scale_.Picture());
+    const QImage& picture = surface_->DeviceImage();
+    QRect asked;
+    bool beyond = false;
+    for (const QRect& logical : event->region()) {
+        const QRect device(
+            QPoint(FloorOf(logical.left() * desktop), FloorOf(logical.top() * desktop)),
+            QPoint(CeilOf((logical.right() + 1) * desktop) - 1,
+                   CeilOf((logical.bottom() + 1) * desktop) - 1));
+        asked |= device;
+        // The sunken border costs more to draw than the cells of a drag step: only when asked for.
+        beyond = beyond || !Contains(inner, device);
+        const QRect shown = device & inner;
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), picture, shown.translated(-border, -border));
     }
+    if (beyond) PaintBorder(painter, asked);
     // The tile and the ring, where they meet what is painted; the painter keeps to the region.
-    const QRect asked = event->rect().translated(-inner.topLeft());
-    const auto meets = [&asked](int left, int top) {
-        return asked.intersects(QRect(left, top, kCellPixels, kCellPixels));
+    const auto meets = [&](int left, int top) {
+        return asked.intersects(
+            QRect(QPoint(scale_.OnDevice(kBorder + left), scale_.OnDevice(kBorder + top)),
+                  QPoint(scale_.OnDevice(kBorder + left + kCellPixels) - 1,
+                         scale_.OnDevice(kBorder + top + kCellPixels) - 1)));
     };
     Overlay over = presenter_.Over();
     if (over.HeldTile && !meets(over.HeldTile->X, over.HeldTile->Y)) over.HeldTile.reset();
     if (over.Ring && !meets(over.Ring->X * kCellPixels, over.Ring->Y * kCellPixels))
         over.Ring.reset();
-    PainterSurface surface(painter, surface_.Sheets(), inner.topLeft());
+    if (!over.HeldTile && !over.Ring) return;
+    DeviceSurface surface(painter, surface_->Sheets(), flatSheets_, kBorder, scale_.Ratio(), inner);
     DrawOverlay(surface, over);
 }
 
+void BoardView::PaintBorder(QPainter& painter, const QRect& device) {
+    const int side = scale_.DeviceSide();
+    const int border = scale_.Border();
+    QStyleOption option;
+    option.initFrom(this);
+    const QPalette& palette = option.palette;
+    const QRgb dark = palette.dark().color().rgb(), light = palette.light().color().rgb(),
+               back = palette.window().color().rgb();
+    // As the style draws a sunken panel, in whole device pixels; made once for each size and
+    // palette, so that a zoom step back to a size met before draws none again.
+    const auto made = std::find_if(borders_.begin(), borders_.end(), [&](const Border& b) {
+        return b.side == side && b.width == border && b.dark == dark && b.light == light &&
+               b.back == back;
+    });
+    if (made == borders_.end()) {
+        QImage image(side, side, QImage::Format_RGB32);
+        image.fill(back);
+        QPainter drawing(&image);
+        qDrawShadePanel(&drawing, 0, 0, side, side, palette, true, border);
+        drawing.end();
+        if (borders_.size() == kBordersKept) borders_.pop_back();
+        borders_.insert(borders_.begin(), Border{side, border, dark, light, back, image});
+    } else if (made != borders_.begin()) {
+        std::rotate(borders_.begin(), made, made + 1);
+    }
+    const QImage& image = borders_.front().image;
+    const QRect strips[] = {{0, 0, side, border},
+                            {0, side - border, side, border},
+                            {0, border, border, side - 2 * border},
+                            {side - border, border, border, side - 2 * border}};
+    for (const QRect& strip : strips) {
+        const QRect shown = strip & device;
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), image, shown);
+    }
+    // A widget of whole logical pixels may end a device pixel past the board: the window's
+    // colour there.
+    const QRect widget(0, 0, CeilOf(width() * scale_.Desktop), CeilOf(height() * scale_.Desktop));
+    const QRect past[] = {QRect(side, 0, widget.width() - side, widget.height()),
+                          QRect(0, side, side, widget.height() - side)};
+    for (const QRect& r : past) {
+        const QRect shown = r & device;
+        if (!shown.isEmpty()) painter.fillRect(shown, palette.window());
+    }
+}
+
 QPointF BoardView::Inner(const QMouseEvent* event) const {
-    return event->position() - QPointF(contentsRect().topLeft());
+    return BoardPoint(event->position());
 }
 
 void BoardView::mousePressEvent(QMouseEvent* event) {

@@ -12,7 +12,19 @@ namespace tessaly {
 
 // What the window does for a key; None where the key works where it lands (on the board, in a
 // label's or a button's access key, in Qt's focus chain).
-enum class WindowAction { None, Start, End, Undo, Redo, Hint, Solve, Help };
+enum class WindowAction {
+    None,
+    Start,
+    End,
+    Undo,
+    Redo,
+    Hint,
+    Solve,
+    Help,
+    ZoomIn,
+    ZoomOut,
+    ZoomReset
+};
 
 // Where a key works: on the board while it has the focus, or anywhere in the window.
 enum class KeyPlace { Board, Window };

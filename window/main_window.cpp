@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <iostream>
 
 #include "platform/qt/desktop.h"
 #include "platform/qt/text.h"
@@ -31,11 +34,35 @@ qreal ScreenPixelRatio() {
     return screen ? screen->devicePixelRatio() : 1.0;
 }
 
+// The view the player chose, as the settings file gives it; a file that cannot be read or says
+// something odd gives the default and a line on stderr.
+ReadChoices ReadView(const QString& file) {
+    if (file.isEmpty()) return {};
+    return ReadViewChoices(file, std::cerr);
+}
+
+// Where a zoomed window has the board: below the row, on a whole device pixel, so that the
+// picture is copied there as it stands.
+int BoardTopAt(double desktop, double zoom) {
+    auto top = static_cast<int>(std::lround(kBoardTop * zoom));
+    for (int tries = 0; tries < 64; ++tries, ++top) {
+        const double device = top * desktop;
+        if (std::abs(device - std::round(device)) < 1e-9) break;
+    }
+    return top;
+}
+
+QSize WindowSizeAt(double desktop, double zoom) {
+    const BoardScale scale{desktop, zoom};
+    const int row = static_cast<int>(std::lround(SettingsRow::kWidth * zoom));
+    return {std::max(scale.Side(), row), BoardTopAt(desktop, zoom) + scale.Side()};
+}
+
 }  // namespace
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(QString viewSettings, QWidget* parent)
     : QWidget(parent),
-      surface_(std::make_unique<QtSurface>(sheets_, ScreenPixelRatio())),
+      viewSettings_(std::move(viewSettings)),
       random_(Random::SeededFromClock()),
       play_(random_) {
     setWindowTitle(QStringLiteral("Tessaly"));
@@ -43,17 +70,19 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // The board is wider than the settings row, so the window is as wide as the board.
-    setFixedSize(std::max(BoardView::kSide, SettingsRow::kWidth), kBoardTop + BoardView::kSide);
-
+    const ReadChoices view = ReadView(viewSettings_);
+    viewWritable_ = view.Writable;
+    // Shown first at a zoom the screen holds, its frame reckoned once it has one (Load).
+    wantedZoom_ = view.Choices.Zoom;
+    zoom_ = LargestZoomShown(wantedZoom_);
+    surfaces_.push_back(std::make_unique<SurfaceAtRatio>(ScreenPixelRatio() * zoom_));
     settingsRow_ = new SettingsRow(this);
-    settingsRow_->move((width() - SettingsRow::kWidth) / 2, 0);
     // The board stands alone in a sheet, which screen readers take for a spreadsheet.
-    auto* sheet = new BoardSheet(this);
-    sheet->setGeometry(0, kBoardTop, BoardView::kSide, BoardView::kSide);
-    boardView_ = new BoardView(play_, *surface_, sheet);
-    boardView_->setGeometry(0, 0, BoardView::kSide, BoardView::kSide);
+    boardSheet_ = new BoardSheet(this);
+    boardView_ = new BoardView(play_, Surface(), boardSheet_);
     boardView_->SpeakThrough(new Speech(this));
+    // The board is wider than the settings row, so the window is as wide as the board.
+    LayOut();
     setTabOrder(settingsRow_->EndButton(), boardView_);
 
     connect(settingsRow_, &SettingsRow::Chosen, this, &MainWindow::Choose);
@@ -117,6 +146,15 @@ void MainWindow::Trigger(WindowAction action) {
             help->ShowBeside(this);
             return;
         }
+        case WindowAction::ZoomIn:
+            StepZoom(1);
+            return;
+        case WindowAction::ZoomOut:
+            StepZoom(-1);
+            return;
+        case WindowAction::ZoomReset:
+            ZoomTo(kZoomSteps.front());
+            return;
         case WindowAction::None:
             return;
     }
@@ -159,17 +197,101 @@ void MainWindow::Choose(SettingsList list, int16_t position) {
 void MainWindow::UseTileSheet(int position) {
     // A tile set is decoded when it is first shown, not at start-up.
     const auto set = static_cast<size_t>(position);
-    if (set < sheets_.size() && sheets_[set].isNull()) {
-        sheets_[set] = LoadTileSheet(position, surface_->Image().devicePixelRatio());
+    TileSheetImages& sheets = Sheets();
+    if (set < sheets.size() && sheets[set].isNull()) {
+        sheets[set] = LoadTileSheet(position, Surface().Image().devicePixelRatio());
     }
 }
 
 void MainWindow::MatchScreenDensity() {
-    if (!surface_->SetDevicePixelRatio(devicePixelRatioF())) return;
-    for (QImage& sheet : sheets_)
-        sheet = QImage();
+    // The zoom the player chose, or the largest step below it that this screen holds.
+    zoom_ = LargestZoomShown(wantedZoom_);
+    frame_ = frameGeometry().size() - size();
+    if (boardView_->Scale().Desktop != devicePixelRatioF() || boardView_->Scale().Zoom != zoom_)
+        LayOut();
+    const double ratio = boardView_->Scale().Ratio();
+    if (Surface().Image().devicePixelRatio() == ratio) return;
+    // The surface of that ratio, as it was left when last in use, or a new one.
+    auto kept = std::find_if(surfaces_.begin(), surfaces_.end(), [ratio](const auto& at) {
+        return at->surface.Image().devicePixelRatio() == ratio;
+    });
+    std::unique_ptr<SurfaceAtRatio> next;
+    if (kept != surfaces_.end()) {
+        next = std::move(*kept);
+        surfaces_.erase(kept);
+    } else {
+        next = std::make_unique<SurfaceAtRatio>(ratio);
+    }
+    surfaces_.insert(surfaces_.begin(), std::move(next));
+    if (surfaces_.size() > kSurfacesKept) surfaces_.pop_back();
     UseTileSheet(play_.Board().Theme);
-    boardView_->Show(RepaintBoard(play_));
+    boardView_->UseSurface(Surface(), surfaces_.front()->shown);
+}
+
+void MainWindow::LayOut() {
+    const double desktop = devicePixelRatioF();
+    boardView_->SetScale(BoardScale{desktop, zoom_});
+    settingsRow_->SetZoom(zoom_);
+    const QSize size = WindowSizeAt(desktop, zoom_);
+    setFixedSize(size);
+    settingsRow_->move((size.width() - settingsRow_->width()) / 2, 0);
+    boardSheet_->setGeometry(QRect(QPoint(0, BoardTopAt(desktop, zoom_)), boardView_->size()));
+    boardView_->move(0, 0);
+}
+
+QSize MainWindow::FrameSizeAt(double zoom) const {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    return WindowSizeAt(devicePixelRatioF(), zoom) + frame;
+}
+
+double MainWindow::LargestZoomShown(double wanted) const {
+    const QScreen* s = screen();
+    if (!s) return 1;
+    const QSize room = s->availableGeometry().size();
+    double zoom = kZoomSteps.front();
+    for (const double step : kZoomSteps) {
+        const QSize size = FrameSizeAt(step);
+        if (step <= wanted && size.width() <= room.width() && size.height() <= room.height())
+            zoom = step;
+    }
+    return zoom;
+}
+
+void MainWindow::KeepOnScreen(const std::function<void()>& resize) {
+    const QPoint corner = pos();
+    resize();
+    // The outer corner stays; a window that would now reach past the screen comes back onto it.
+    if (!CanPlaceWindows() || !isVisible() || !screen()) return;
+    const QRect room = screen()->availableGeometry();
+    const QSize size = FrameSizeAt(zoom_);
+    QPoint to = corner;
+    to.setX(std::max(room.left(), std::min(to.x(), room.right() + 1 - size.width())));
+    to.setY(std::max(room.top(), std::min(to.y(), room.bottom() + 1 - size.height())));
+    if (to != pos()) move(to);
+}
+
+void MainWindow::StepZoom(int steps) {
+    auto at = std::find(kZoomSteps.begin(), kZoomSteps.end(), zoom_) - kZoomSteps.begin();
+    at = std::clamp<std::ptrdiff_t>(at + steps, 0, std::ssize(kZoomSteps) - 1);
+    ZoomTo(kZoomSteps[static_cast<size_t>(at)]);
+}
+
+void MainWindow::ZoomTo(double zoom) {
+    zoom = LargestZoomShown(zoom);
+    if (zoom == zoom_) return;
+    wantedZoom_ = zoom;
+    KeepOnScreen([this] { MatchScreenDensity(); });
+    if (viewSettings_.isEmpty()) return;
+    if (!viewWritable_) {
+        // TRANSLATORS: %1 is the settings file's path.
+        std::cerr << "tessaly: "
+                  << ToQString(_("%1 is not the game's own; the zoom is not kept there."))
+                         .arg(viewSettings_)
+                         .toStdString()
+                  << '\n';
+        return;
+    }
+    WriteViewChoices(viewSettings_, ViewChoices{zoom_}, std::cerr);
 }
 
 void MainWindow::ShowLists(const Settings& lists) {
@@ -191,6 +313,7 @@ void MainWindow::Load() {
         ShowLists(kDefaultSettings);
         boardView_->Show(Begin(play_, kDefaultSettings));
     }
+    loaded_ = true;
 }
 
 void MainWindow::keyPressEvent(QKeyEvent* event) {
@@ -229,6 +352,12 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 
 void MainWindow::moveEvent(QMoveEvent* event) {
     QWidget::moveEvent(event);
+    // The window manager's frame is known only once it has framed the window: a zoom that the
+    // screen then no longer holds goes down a step.
+    if (loaded_ && frameGeometry().size() - size() != frame_ &&
+        LargestZoomShown(wantedZoom_) != zoom_) {
+        KeepOnScreen([this] { MatchScreenDensity(); });
+    }
     lastPlace_ = Place();
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/qt/qt_surface.h"
 #include "platform/random.h"
@@ -11,6 +13,7 @@
 #include "window/board_view.h"
 #include "window/key_actions.h"
 #include "window/settings_row.h"
+#include "window/view_settings.h"
 
 class QAction;
 class QMoveEvent;
@@ -42,11 +45,17 @@ class GameKeeping {
 // The one window, which assembles the game: the settings row above the board and the actions of
 // the window's keys (KeyActions); the keeper of the game's file (app/) keeps the game between
 // runs. Tests find its parts by object name: the settings row's controls, boardView, the actions
-// startAction, endAction, undoAction, redoAction, hintAction, solveAction and helpAction, and
-// Solve's question, solveQuestion.
+// startAction, endAction, undoAction, redoAction, hintAction, solveAction, helpAction,
+// zoomInAction, zoomOutAction and zoomResetAction, and Solve's question, solveQuestion.
+//
+// The whole window zooms in the steps of kZoomSteps times the desktop's scale, as far as the
+// screen holds it: the settings row and its font grow, and the board is drawn at the device ratio
+// desktop x zoom. The zoom is the player's, kept in the view settings file (`viewSettings`,
+// ViewSettingsPath(); none keeps it nowhere), never in the saved game; the place saved is the
+// window's outer corner, which a zoom leaves where it is.
 class MainWindow final : public QWidget {
   public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(QString viewSettings = QString(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // The keeper of the game's file, asked at start-up and at every close; none keeps nothing.
@@ -70,6 +79,11 @@ class MainWindow final : public QWidget {
 
     Play& CurrentPlay() { return play_; }
 
+    // The zoom in use, one of kZoomSteps; ZoomTo takes the step nearest below `zoom` that the
+    // screen holds, and keeps it in the view settings.
+    double Zoom() const { return zoom_; }
+    void ZoomTo(double zoom);
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -88,10 +102,38 @@ class MainWindow final : public QWidget {
     // The board's picture and sheets follow the density of the screen the window is on: on a
     // screen of another ratio they are made again and the board repainted.
     void MatchScreenDensity();
+    // The controls placed, and the window sized, for the zoom and the screen's ratio.
+    void LayOut();
+    // The window's outer size at a zoom; the largest step the screen holds.
+    QSize FrameSizeAt(double zoom) const;
+    double LargestZoomShown(double wanted) const;
+    // A step up or down from the zoom in use; the same when there is none.
+    void StepZoom(int steps);
+    // Resizes the window, keeping its outer corner, and brings it back onto its screen if it
+    // then reaches past it.
+    void KeepOnScreen(const std::function<void()>& resize);
 
     GameKeeping* keeper_ = nullptr;
-    TileSheetImages sheets_;  // each decoded when its tile set is first shown
-    std::unique_ptr<QtSurface> surface_;
+    QString viewSettings_;
+    bool viewWritable_ = true;  // the view settings are a file of ours, or none yet
+    double zoom_ = 1;           // in use
+    double wantedZoom_ = 1;     // the player's, which a smaller screen may not hold
+    QSize frame_;               // the window manager's frame round the window, as last known
+    bool loaded_ = false;
+    // The board's surface at one device pixel ratio, the sheets it borrows and what its picture
+    // shows: a zoom or a screen of another density takes another, and one used a moment ago comes
+    // back as it was left.
+    struct SurfaceAtRatio {
+        explicit SurfaceAtRatio(double ratio) : surface(sheets, ratio) {}
+        TileSheetImages sheets;  // each decoded when its tile set is first shown
+        QtSurface surface;
+        DrawState shown;
+    };
+    static constexpr size_t kSurfacesKept = 3;
+    // The one in use first, then those used before it, the latest first.
+    std::vector<std::unique_ptr<SurfaceAtRatio>> surfaces_;
+    QtSurface& Surface() { return surfaces_.front()->surface; }
+    TileSheetImages& Sheets() { return surfaces_.front()->sheets; }
     Random random_;
     Play play_;
     bool ended_ = false;
@@ -100,6 +142,7 @@ class MainWindow final : public QWidget {
     QPoint lastPlace_;
 
     SettingsRow* settingsRow_ = nullptr;
+    QWidget* boardSheet_ = nullptr;  // the board stands alone in it
     BoardView* boardView_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;

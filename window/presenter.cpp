@@ -2,31 +2,16 @@
 
 #include <QAction>
 #include <QRect>
-#include <QWidget>
-#include <cmath>
+#include <QRegion>
+#include <array>
+#include <cstdint>
+
+#include "window/board_view.h"
 
 namespace tessaly {
-namespace {
-
-// Out to whole device pixels: at a ratio such as 1.5 a rectangle of odd pixels would repaint
-// only part of its edge's device pixels, and leave the rest as they were. To a step of logical
-// pixels that is a whole number of device pixels, whole cells at worst.
-QRect OnDevicePixels(const QRect& r, qreal ratio) {
-    int step = 1;
-    while (step < kCellPixels && step * ratio != std::floor(step * ratio))
-        step *= 2;
-    if (step == 1) return r;
-    const auto down = [step](int v) { return v / step * step; };  // v is never negative
-    const auto up = [step](int v) { return (v + step - 1) / step * step; };
-    return QRect(QPoint(down(r.left()), down(r.top())),
-                 QPoint(up(r.right() + 1) - 1, up(r.bottom() + 1) - 1));
-}
-
-}  // namespace
-
-Presenter::Presenter(const Play& play, QtSurface& surface, QWidget& board,
+Presenter::Presenter(const Play& play, QtSurface& surface, BoardView& board,
                      BoardAccessibility& accessibility)
-    : play_(play), surface_(surface), board_(board), accessibility_(accessibility) {}
+    : play_(play), surface_(&surface), board_(board), accessibility_(accessibility) {}
 
 void Presenter::Show(const Report& report) {
     Draw(report);
@@ -35,19 +20,35 @@ void Presenter::Show(const Report& report) {
 }
 
 void Presenter::Draw(const Report& report) {
-    if (report.Afresh) picture_.Forget();
-    Redraw(surface_, picture_, play_.Picture());
+    if (report.Afresh) picture_->Forget();
+    Redraw(*surface_, *picture_, play_.Picture());
     // Only what was drawn is shown again, and where the tile or the ring over it moved: a drag
     // motion draws nothing on the picture and shows the tile's old and new places alone.
-    const QPoint inner = board_.contentsRect().topLeft();
-    const qreal ratio = surface_.Image().devicePixelRatio();
-    for (const QRect& drawn : surface_.TakeChanges())
-        board_.update(OnDevicePixels(drawn, ratio).translated(inner));
-    const Overlay over = OverlayOf(picture_);
-    for (const PixelRect& moved : OverlayChanges(over_, over)) {
-        const QRect r(moved.Left, moved.Top, moved.Width, moved.Height);
-        board_.update(OnDevicePixels(r, ratio).translated(inner));
+    // The cells drawn as the rectangles of each row's cells, a region, not the box round them;
+    // below 1.5 x, where a rectangle costs more than its pixels, a board changed nearly all over
+    // (a deal, a tile set) as one box.
+    const BoardScale& scale = board_.Scale();
+    const ChangedArea changes = surface_->TakeChanges();
+    std::array<QRect, kBoardCells + ChangedArea::kMaxRects> parts;
+    int count = 0;
+    QRect box;
+    changes.ForEachSpan([&](const QRect& drawn) {
+        parts[static_cast<size_t>(count++)] = drawn;
+        box |= drawn;
+    });
+    const int64_t cells = int64_t{changes.CellCount()} * kCellPixels * kCellPixels;
+    QRegion shown;
+    if (count > 4 && scale.Ratio() < 1.5 &&
+        int64_t{box.width()} * box.height() <= cells + cells / 8) {
+        shown = scale.WidgetRect(box);
+    } else {
+        for (int i = 0; i < count; ++i)
+            shown += scale.WidgetRect(parts[static_cast<size_t>(i)]);
     }
+    const Overlay over = OverlayOf(*picture_);
+    for (const PixelRect& moved : OverlayChanges(over_, over))
+        shown += scale.WidgetRect(QRect(moved.Left, moved.Top, moved.Width, moved.Height));
+    if (!shown.isEmpty()) board_.update(shown);
     over_ = over;
     // A held tile follows the pointer with no button down; with none held, a pointer moving over
     // the board is nothing to it, and Qt need not deliver the motion at all.

@@ -9,9 +9,10 @@
 #include "window/board_accessibility.h"
 
 class QAction;
-class QWidget;
 
 namespace tessaly {
+
+class BoardView;
 
 // Takes what each operation of play did, its report, to everyone who shows it: the redraw rule
 // draws on the board's picture just what differs from what the picture shows; the board widget
@@ -20,13 +21,20 @@ namespace tessaly {
 // changed; undo and redo are enabled as the history now stands.
 class Presenter {
   public:
-    Presenter(const Play& play, QtSurface& surface, QWidget& board,
+    Presenter(const Play& play, QtSurface& surface, BoardView& board,
               BoardAccessibility& accessibility);
 
     void Show(const Report& report);
     // The picture and the widget alone; the accessible board is told later, with Announce.
     void Draw(const Report& report);
     void Announce(const Report& report);
+
+    // Draws from now on on `surface`, whose picture shows `shown` (the board at another ratio,
+    // kept from when it was last in use); the caller draws and shows the widget again.
+    void Use(QtSurface& surface, DrawState& shown) {
+        surface_ = &surface;
+        picture_ = &shown;
+    }
 
     // What the widget draws over the picture: the held tile and the ring, as last shown.
     const Overlay& Over() const { return over_; }
@@ -38,10 +46,11 @@ class Presenter {
     void ShowHistory();
 
     const Play& play_;
-    QtSurface& surface_;
-    QWidget& board_;
+    QtSurface* surface_;
+    BoardView& board_;
     BoardAccessibility& accessibility_;
-    DrawState picture_;  // what the board's picture shows
+    DrawState own_;
+    DrawState* picture_ = &own_;  // what the board's picture shows
     Overlay over_;
     QPointer<QAction> undo_;
     QPointer<QAction> redo_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "platform/qt/text.h"
@@ -97,7 +98,6 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const char* word, char lett
     label->setBuddy(buddy);
     const int needed = label->fontMetrics().horizontalAdvance(ShownCaption(caption));
     label->setGeometry(x, 8, std::clamp(needed, width, room), 17);
-    FitCaption(label, ShownCaption(caption), label->width());
     return label;
 }
 
@@ -107,13 +107,19 @@ class RingedButton final : public QPushButton {
   public:
     using QPushButton::QPushButton;
 
+    // The ring's inset and width, in pixels.
+    void SetBand(int band) {
+        band_ = band;
+        update();
+    }
+
   protected:
     void paintEvent(QPaintEvent* event) override {
         QPushButton::paintEvent(event);
         if (!hasFocus()) return;
         // Two pixels wide, just inside the frame and clear of the caption, in the colour the
         // style writes captions in on this face.
-        constexpr int kInset = 2, kBand = 2;
+        const int kInset = band_, kBand = band_;
         const QRect ring = rect().adjusted(kInset, kInset, -kInset, -kInset);
         QPainter painter(this);
         const QColor colour = palette().color(QPalette::ButtonText);
@@ -123,6 +129,9 @@ class RingedButton final : public QPushButton {
         painter.fillRect(ring.right() - kBand + 1, ring.y() + kBand, kBand,
                          ring.height() - 2 * kBand, colour);
     }
+
+  private:
+    int band_ = 2;
 };
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const char* word, char letter, int x) {
@@ -131,8 +140,6 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* word, cha
     auto* button = new RingedButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setGeometry(x, 8, 65, 37);
-    // Inside the ring a focused button draws (RingedButton) and the style's bevel.
-    FitCaption(button, ShownCaption(caption), button->width() - 2 * 8);
     return button;
 }
 
@@ -164,6 +171,15 @@ constexpr ListWords kListWords[] = {
 constexpr struct {
     int Left, Width, Room;
 } kLabelBoxes[] = {{8, 33, 46}, {56, 49, 54}, {112, 41, 46}, {160, 41, 46}};
+constexpr int kFontPixels = 11;
+constexpr int kButtonMargin = 8;  // inside the ring a focused button draws and the style's bevel
+
+// A box zoomed: its edges rounded, so that boxes side by side stay as far apart.
+QRect Zoomed(const QRect& r, double zoom) {
+    const auto at = [zoom](int v) { return static_cast<int>(std::lround(v * zoom)); };
+    return QRect(QPoint(at(r.left()), at(r.top())),
+                 QPoint(at(r.right() + 1) - 1, at(r.bottom() + 1) - 1));
+}
 
 }  // namespace
 
@@ -207,7 +223,10 @@ SettingsRow::SettingsRow(QWidget* parent) : QWidget(parent) {
     }
     setTabOrder(lists_[3], startButton_);
     setTabOrder(startButton_, endButton_);
-    FollowLayoutDirection();
+    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        boxes_.emplace_back(control, control->geometry());
+    mirrored_ = layoutDirection() == Qt::RightToLeft;
+    PlaceControls();
 }
 
 void SettingsRow::changeEvent(QEvent* event) {
@@ -216,14 +235,43 @@ void SettingsRow::changeEvent(QEvent* event) {
 }
 
 void SettingsRow::FollowLayoutDirection() {
-    // The boxes are placed by hand, which Qt does not mirror as it mirrors a layout: right to
-    // left, the row's order runs from its right edge, each box mirrored about the row's middle.
     const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
     if (rightToLeft == mirrored_) return;
     mirrored_ = rightToLeft;
-    for (QWidget* control : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        const QRect box = control->geometry();
-        control->move(kWidth - box.x() - box.width(), box.y());
+    PlaceControls();
+}
+
+void SettingsRow::SetZoom(double zoom) {
+    zoom_ = zoom;
+    resize(static_cast<int>(std::lround(kWidth * zoom)),
+           static_cast<int>(std::lround(kHeight * zoom)));
+    // The fixed font, never larger than its boxes grew, so that the captions still fit.
+    QFont font = RowFont();
+    font.setPixelSize(std::max(1, static_cast<int>(std::floor(kFontPixels * zoom + 1e-9))));
+    setFont(font);
+    const int band = std::max(2, static_cast<int>(std::lround(2 * zoom)));
+    for (QPushButton* button : {startButton_, endButton_})
+        static_cast<RingedButton*>(button)->SetBand(band);
+    PlaceControls();
+}
+
+void SettingsRow::PlaceControls() {
+    // The boxes are placed by hand, which Qt does not mirror as it mirrors a layout: right to
+    // left, the row's order runs from its right edge, each box mirrored about the row's middle.
+    for (const auto& [control, box] : boxes_) {
+        QRect at = Zoomed(box, zoom_);
+        if (mirrored_) at.moveLeft(width() - at.x() - at.width());
+        control->setGeometry(at);
+    }
+    // A caption too long for its box, as a translation may be, is drawn smaller.
+    for (QLabel* label : labels_) {
+        label->setFont(font());
+        FitCaption(label, ShownCaption(label->text()), label->width());
+    }
+    for (QPushButton* button : {startButton_, endButton_}) {
+        button->setFont(font());
+        FitCaption(button, ShownCaption(button->text()),
+                   button->width() - 2 * static_cast<int>(std::lround(kButtonMargin * zoom_)));
     }
 }
 

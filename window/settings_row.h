@@ -2,6 +2,8 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "game/settings.h"
 
@@ -30,6 +32,10 @@ class SettingsRow final : public QWidget {
 
     explicit SettingsRow(QWidget* parent);
 
+    // Every box, the font and the row that many times their size.
+    void SetZoom(double zoom);
+    double Zoom() const { return zoom_; }
+
     // Shows the four list positions; that is no choice, and nothing is reported.
     void ShowLists(const Settings& lists);
 
@@ -48,12 +54,17 @@ class SettingsRow final : public QWidget {
   private:
     void NameList(int list);
     void FollowLayoutDirection();
+    // Every control placed for the zoom and the direction, its caption fitted to its box.
+    void PlaceControls();
 
     QComboBox* lists_[4] = {};
     QLabel* labels_[4] = {};
     QPushButton* startButton_ = nullptr;
     QPushButton* endButton_ = nullptr;
     bool mirrored_ = false;  // the boxes stand right to left
+    double zoom_ = 1;
+    // Every control's box at no zoom, left to right, as the row was drawn.
+    std::vector<std::pair<QWidget*, QRect>> boxes_;
 };
 
 }  // namespace tessaly

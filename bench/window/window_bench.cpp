@@ -28,6 +28,7 @@
 #include "play/play.h"
 #include "window/board_view.h"
 #include "window/main_window.h"
+#include "window/view_settings.h"
 
 namespace tessaly {
 namespace {
@@ -119,6 +120,10 @@ class Presented {
         NewGame(dealt, LargestLists(), random);
         Play& play = window_.CurrentPlay();
         board_->Show(Resume(play, dealt, LargestLists()));
+        // Every tile set shown once, as Drawn loads every sheet and the floor draws every cell
+        // at its start: a tile set's sheet is decoded when it is first shown.
+        for (int16_t set = kTileSets - 1; set >= 0; --set)
+            TileSet(set);
         board_->Show(RepaintBoard(play));
         Flush();
     }
@@ -210,6 +215,87 @@ void BM_Presented(benchmark::State& state, Operation op, const char* name) {
                         std::string("BM_Presented") + name + "/" + presented.Ratio());
     state.SetLabel("dpr " + presented.Ratio());
 }
+
+// The game's window at a zoom, the benchmarks' board dealt in it; the screen must hold it (the
+// offscreen platform's big_screen.json). Each step there and back arrives as the key does.
+class Zoomed {
+  public:
+    explicit Zoomed(double zoom) {
+        window_.Load();
+        window_.activateWindow();
+        for (int i = 0; i < 100 && QApplication::activeWindow() != &window_; ++i)
+            QApplication::processEvents();
+        Random random(42);
+        BoardState dealt;
+        NewGame(dealt, LargestLists(), random);
+        board_->Show(Resume(window_.CurrentPlay(), dealt, LargestLists()));
+        To(zoom);
+    }
+    bool To(double zoom) {
+        window_.ZoomTo(zoom);
+        QCoreApplication::sendPostedEvents();
+        return window_.Zoom() == zoom;
+    }
+    // Every cell of the board drawn again, and the whole window presented, as after it was
+    // covered.
+    void RepaintAll() {
+        board_->Show(RepaintBoard(window_.CurrentPlay()));
+        window_.update();
+        QCoreApplication::sendPostedEvents();
+    }
+    std::string Ratio() const {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", board_->Scale().Ratio());
+        return text;
+    }
+
+  private:
+    MainWindow window_;
+    BoardView* board_ = window_.findChild<BoardView*>(QStringLiteral("boardView"));
+};
+
+constexpr double kZoomFrom[] = {1, 1, 1.25, 1.5, 2, 2.5};  // the step below each of kZoomSteps
+
+// A step of the zoom up to kZoomSteps[range(0)], the window and its board drawn again and
+// presented; the step back down is not counted.
+void BM_ZoomStep(benchmark::State& state) {
+    EnsureApplication();
+    const auto to = static_cast<size_t>(state.range(0));
+    Zoomed zoomed(kZoomFrom[to]);
+    if (!zoomed.To(kZoomSteps[to]) || !zoomed.To(kZoomFrom[to])) {
+        state.SkipWithError("the screen does not hold the zoom (big_screen.json)");
+        return;
+    }
+    zoomed.To(kZoomSteps[to]);
+    const std::string label = "BM_ZoomStep/" + zoomed.Ratio();
+    {
+        const bench::LoopInstructions count(state, label);
+        for (auto _ : state) {
+            {
+                const bench::NotMeasured back(state);
+                zoomed.To(kZoomFrom[to]);
+            }
+            zoomed.To(kZoomSteps[to]);
+        }
+    }
+    state.SetLabel("ratio " + zoomed.Ratio());
+}
+BENCHMARK(BM_ZoomStep)->DenseRange(1, 5);
+
+// The whole window at that zoom drawn again and presented.
+void BM_ZoomedFullRepaint(benchmark::State& state) {
+    EnsureApplication();
+    const auto at = static_cast<size_t>(state.range(0));
+    Zoomed zoomed(kZoomSteps[at]);
+    const std::string label = "BM_ZoomedFullRepaint/" + zoomed.Ratio();
+    {
+        const bench::LoopInstructions count(state, label);
+        for (auto _ : state)
+            zoomed.RepaintAll();
+    }
+    state.SetLabel("ratio " + zoomed.Ratio());
+}
+BENCHMARK(BM_ZoomedFullRepaint)->DenseRange(1, 5);
 
 const bool kRegistered = [] {
     for (const bench::NamedOperation& op : bench::kOperations) {

@@ -22,20 +22,20 @@ void ChangedArea::Grow(const QRect& rect) {
     if (rect.isEmpty()) return;
     int grown = -1;
     for (int i = 0; i < count_ && grown < 0; ++i) {
-        if (Contains(rects_[i], rect)) return;
-        if (Touches(rects_[i], rect)) {
-            rects_[i] = Bounds(rects_[i], rect);
+        if (Contains(rects_[static_cast<size_t>(i)], rect)) return;
+        if (Touches(rects_[static_cast<size_t>(i)], rect)) {
+            rects_[static_cast<size_t>(i)] = Bounds(rects_[static_cast<size_t>(i)], rect);
             grown = i;
         }
     }
     if (grown < 0) {
         if (count_ < kMaxRects) {
-            rects_[count_++] = rect;
+            rects_[static_cast<size_t>(count_++)] = rect;
             return;
         }
         // Too many apart: one box round them all.
         for (int i = 1; i < count_; ++i)
-            rects_[0] = Bounds(rects_[0], rects_[i]);
+            rects_[0] = Bounds(rects_[0], rects_[static_cast<size_t>(i)]);
         rects_[0] = Bounds(rects_[0], rect);
         count_ = 1;
         return;
@@ -44,9 +44,13 @@ void ChangedArea::Grow(const QRect& rect) {
     for (bool folded = true; folded;) {
         folded = false;
         for (int i = 0; i < count_; ++i) {
-            if (i == grown || !Touches(rects_[i], rects_[grown])) continue;
-            rects_[grown] = Bounds(rects_[grown], rects_[i]);
-            rects_[i] = rects_[--count_];
+            if (i == grown ||
+                !Touches(rects_[static_cast<size_t>(i)], rects_[static_cast<size_t>(grown)])) {
+                continue;
+            }
+            rects_[static_cast<size_t>(grown)] =
+                Bounds(rects_[static_cast<size_t>(grown)], rects_[static_cast<size_t>(i)]);
+            rects_[static_cast<size_t>(i)] = rects_[static_cast<size_t>(--count_)];
             if (grown == count_) grown = i;
             folded = true;
             break;

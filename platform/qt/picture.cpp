@@ -82,6 +82,8 @@ Picture::Picture(double ratio)
     // Written beside the painter into the very buffer it draws on, never detaching a copy.
     pixels_ = image_.bits();
     bytesPerLine_ = image_.bytesPerLine();
+    flat_ = QImage(static_cast<const uchar*>(pixels_), image_.width(), image_.height(),
+                   bytesPerLine_, image_.format());
     // Sheets are made for the screen; one that is not (1x sheets on a denser screen) is enlarged
     // pixel for pixel, never smoothed.
     painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);

@@ -43,6 +43,11 @@ class Picture {
         DrawWaiting();
         return image_;
     }
+    // The same pixels seen as a picture of ratio 1, for a painter that works in device pixels.
+    const QImage& Flat() {
+        DrawWaiting();
+        return flat_;
+    }
     // What fonts are measured on: its dots per inch make points pixels.
     const QPaintDevice* Device() const { return &image_; }
 
@@ -96,6 +101,7 @@ class Picture {
     QImage image_;
     QPainter painter_;
     uchar* pixels_ = nullptr;  // image_'s, as the painter draws on them
+    QImage flat_;              // over pixels_
     qsizetype bytesPerLine_ = 0;
     // A sheet replaced meanwhile (the sheets are borrowed) shows in it as in every later copy.
     std::optional<Waiting> waiting_;

@@ -83,6 +83,9 @@ class QtSurface final : public Surface {
     // widget; a copy kept for later shares the pixels that the next drawing changes.
     const QImage& Image() { return picture_->Image(); }
 
+    // The same pixels as a picture of ratio 1, to be copied as they stand in device pixels.
+    const QImage& DeviceImage() { return picture_->Flat(); }
+
     // What was drawn since the last call: only that need the widget show again.
     ChangedArea TakeChanges() { return std::exchange(changed_, ChangedArea{}); }
 

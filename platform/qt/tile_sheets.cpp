@@ -26,7 +26,9 @@ double UsableRatio(double dpr) {
 
 int SheetScaleFor(double devicePixelRatio) {
     const double ratio = UsableRatio(devicePixelRatio);
-    return ratio <= 1.25 ? 1 : ratio <= 2.5 ? 2 : 3;
+    // The smallest drawing at least as fine as the screen, scaled down: never one enlarged
+    // short of the 3x drawing, whose stair-stepped edges would show.
+    return ratio <= 1 ? 1 : ratio <= 2 ? 2 : 3;
 }
 
 QImage LoadTileSheet(int theme, double devicePixelRatio) {

@@ -247,9 +247,9 @@ TEST(TileSheets, AreMadeForTheScreensRatioFromTheDrawingThatServesIt) {
         int drawing;  // the scale of the drawing used
         int side;     // of a sprite, in device pixels
     } cases[] = {
-        {1, 1, 32},  {1.1, 1, 35},  {1.25, 1, 40}, {1.5, 2, 48},  {1.75, 2, 56},
-        {2, 2, 64},  {2.25, 2, 72}, {2.5, 2, 80},  {2.75, 3, 88}, {3, 3, 96},
-        {4, 3, 128}, {nan, 1, 32},  {0.5, 1, 32},  {100, 1, 32},
+        {1, 1, 32},     {1.1, 2, 35},  {1.25, 2, 40}, {1.5, 2, 48},  {1.75, 2, 56},
+        {2, 2, 64},     {2.25, 3, 72}, {2.5, 3, 80},  {2.75, 3, 88}, {3, 3, 96},
+        {3.75, 3, 120}, {4, 3, 128},   {nan, 1, 32},  {0.5, 1, 32},  {100, 1, 32},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ratio " << c.ratio);

@@ -278,12 +278,17 @@ TEST_F(QtSurfaceTest, ReportsTheRectanglesDrawnSinceItWasLastAsked) {
         {"wholly off the surface", {{448, 0}, {0, -32}}, {}},
         {"one, clipped at two edges", {{-10, 440}}, {{0, 440, 22, 8}}},
         {"side by side: one box", {{0, 0}, {32, 0}, {0, 32}, {32, 32}}, {{0, 0, 64, 64}}},
-        {"a tile over the cells it touches", {{64, 64}, {96, 64}, {80.4, 90}}, {{64, 64, 64, 58}}},
+        {"cells, and a tile over them off the cells' grid",
+         {{64, 64}, {96, 64}, {80.4, 90}},
+         {{64, 64, 64, 32}, {80, 90, 32, 32}}},
         {"apart", {{0, 0}, {200, 200}}, {{0, 0, 32, 32}, {200, 200, 32, 32}}},
         {"two apart joined by a third", {{0, 0}, {64, 0}, {32, 0}}, {{0, 0, 96, 32}}},
-        {"more apart than are kept: one box round all",
-         {{0, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 400}},
-         {{0, 0, 432, 432}}},
+        {"cells apart stay apart, a run going on down as one",
+         {{0, 0}, {64, 0}, {96, 0}, {64, 32}, {96, 32}, {416, 416}, {128, 128}},
+         {{0, 0, 32, 32}, {64, 0, 64, 64}, {128, 128, 32, 32}, {416, 416, 32, 32}}},
+        {"more rectangles off the grid apart than are kept: one box round them",
+         {{1, 0}, {100, 0}, {200, 0}, {300, 0}, {400, 400}},
+         {{1, 0, 431, 432}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,10 @@
 //       waits until the 32 x 32 pixels whose top-left corner is (LEFT, TOP) of the board show
 //       sprite SPRITE of any set: tile 0 to 9 (in its cell, or a held one where it was drawn),
 //       10 Floor, 11 Hole, 12 a clue or tally (its rim), 13 Corner
+//   screen-check --wait-zoomed-board WINDOW ZOOM
+//       waits until the mapped window, on a screen of ratio 1, is as large as the zoom (1, 1.25,
+//       1.5, 2, 2.5 or 3) makes it and shows its board drawn from the sheets made for that ratio,
+//       150 of the 196 cells or more
 //   screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]
 //       the screenshot, SCALE pixels to each of the window's (1, 2 or 3), of the window's inside
 //       shows the board drawn from the SCALE x drawing of one tile set, all 196 cells, and cell
@@ -23,7 +27,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -179,6 +185,66 @@ int WaitForBoard(const char* window, std::optional<int> set, const Sheets& sheet
         });
 }
 
+// The zoomed window of a screen of ratio 1: its inside's size, and where its board's cells lie,
+// each `cell` pixels a side.
+struct Zoomed {
+    QSize inside;
+    int left, top, cell;
+};
+Zoomed ZoomedWindow(double zoom) {
+    const int border = static_cast<int>(std::floor(2 * zoom + 0.5));
+    const int side = 2 * border + static_cast<int>(std::ceil(448 * zoom));
+    const auto top = static_cast<int>(std::lround(48 * zoom));
+    const int width = std::max(side, static_cast<int>(std::lround(353 * zoom)));
+    return {QSize(width, top + side), border, top + border,
+            static_cast<int>(std::lround(kCell * zoom))};
+}
+
+int WaitForZoomedBoard(const char* window, double zoom) {
+    const Zoomed z = ZoomedWindow(zoom);
+    Sheets sheets;
+    for (int s = 0; s < tessaly::kTileSets; ++s)
+        sheets[static_cast<size_t>(s)] = tessaly::LoadTileSheet(s, zoom);
+    const auto shown = [&](const QImage& shot) {
+        int most = 0;
+        for (const QImage& sheet : sheets) {
+            int cells = 0;
+            for (int c = 0; c < kCells * kCells; ++c) {
+                for (int sprite = 0; sprite < kSprites; ++sprite) {
+                    const int x = z.left + c % kCells * z.cell, y = z.top + c / kCells * z.cell;
+                    bool same = x + z.cell <= shot.width() && y + z.cell <= shot.height();
+                    const bool rimOnly = sprite == kClueSprite;
+                    for (int dy = 0; same && dy < z.cell; ++dy) {
+                        for (int dx = 0; same && dx < z.cell; ++dx) {
+                            if (rimOnly && dx > 0 && dx < z.cell - 1 && dy > 0 && dy < z.cell - 1)
+                                continue;
+                            same =
+                                shot.pixel(x + dx, y + dy) == sheet.pixel(z.cell * sprite + dx, dy);
+                        }
+                    }
+                    if (same) {
+                        ++cells;
+                        break;
+                    }
+                }
+            }
+            most = std::max(most, cells);
+        }
+        return most;
+    };
+    return WaitFor(
+        window,
+        [&](const QImage& shot) { return shot.size() == z.inside && shown(shot) >= kShownCells; },
+        [&](const std::optional<QImage>& shot) {
+            if (!shot) return std::string("could not be read (not mapped?)");
+            return "was " + std::to_string(shot->width()) + "x" + std::to_string(shot->height()) +
+                   " (zoom " + std::to_string(zoom) + " makes it " +
+                   std::to_string(z.inside.width()) + "x" + std::to_string(z.inside.height()) +
+                   ") and showed " + std::to_string(shot->size() == z.inside ? shown(*shot) : 0) +
+                   " of 196 cells drawn for that ratio";
+        });
+}
+
 int WaitForSprite(const char* window, int left, int top, int number, const Sheets& sheets) {
     const auto shown = [&](const QImage& shot) {
         for (const QImage& sheet : sheets) {
@@ -258,6 +324,10 @@ int main(int argc, char* argv[]) {
     if (mode == "--wait-sprite" && argc == 6 && ParseInt(argv[3], left) && ParseInt(argv[4], top) &&
         ParseInt(argv[5], number) && number >= 0 && number < kSprites)
         return WaitForSprite(argv[2], left, top, number, sheets);
+    if (mode == "--wait-zoomed-board" && argc == 4) {
+        const double zoom = std::strtod(argv[3], nullptr);
+        if (zoom >= 1 && zoom <= 3) return WaitForZoomedBoard(argv[2], zoom);
+    }
     int scale = 0;
     std::array<int, 3> tile{};
     if (mode == "--scaled-board" && (argc == 4 || argc == 7) && ParseInt(argv[3], scale) &&
@@ -272,6 +342,7 @@ int main(int argc, char* argv[]) {
                  "usage: screen-check SCREENSHOT.png\n"
                  "       screen-check --wait-board WINDOW [SET]\n"
                  "       screen-check --wait-sprite WINDOW LEFT TOP SPRITE\n"
+                 "       screen-check --wait-zoomed-board WINDOW ZOOM\n"
                  "       screen-check --scaled-board SCREENSHOT SCALE [X Y NUMBER]\n");
     return 2;
 }

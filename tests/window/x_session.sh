@@ -31,9 +31,11 @@ poll() {
 game_environment() {
     # The system's D-Bus library keeps a buffer to the end: not the game's leak to report.
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
-    export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+    # The player's view settings too, so that no zoom of the machine's user reaches a test.
+    export XDG_RUNTIME_DIR=$work/runtime XDG_STATE_HOME=$work/state XDG_CONFIG_HOME=$work/config
+    export QT_QPA_PLATFORM=xcb
     mkdir -p -m 0700 "$XDG_RUNTIME_DIR"
-    share_with_the_bus XDG_RUNTIME_DIR XDG_STATE_HOME
+    share_with_the_bus XDG_RUNTIME_DIR XDG_STATE_HOME XDG_CONFIG_HOME
 }
 
 # What the bus starts on demand (the AT-SPI bus and registry) runs with the environment the bus
@@ -110,7 +112,8 @@ stop_openbox() {
 # its window is mapped and shows the board; sets app (the game's pid) and win (its window). What
 # goes wrong here is said on stdout: stderr is the game's, which the caller may send to a file.
 # A copy elsewhere is started when game_folder names its folder, and from another working folder
-# when game_cwd names one.
+# when game_cwd names one. A game whose window starts zoomed (its view settings say so) is waited
+# for at that zoom when game_zoom names it.
 start_game() {
     "$tools/x-input" reset 2>&1 || return 1
     games=$((${games:-0} + 1))
@@ -127,7 +130,11 @@ start_game() {
     launchers[app]=$launcher
     win=$(game_window "$app")
     [[ -n $win ]] || { echo "the game (pid $app) showed no window"; return 1; }
-    "$tools/screen-check" --wait-board "$win" 2>&1
+    if [[ -n ${game_zoom:-} ]]; then
+        "$tools/screen-check" --wait-zoomed-board "$win" "$game_zoom" 2>&1
+    else
+        "$tools/screen-check" --wait-board "$win" 2>&1
+    fi
 }
 
 # Waits for game $1 of start_game to end and sets status as `wait` gives it (128 + N for signal
