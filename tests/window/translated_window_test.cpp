@@ -88,6 +88,20 @@ constexpr Words kLanguages[] = {
      u"再試行",
      u"変更を破棄",
      {u"種類(&T)", u"数字(&N)", u"幅(&W)", u"高さ(&H)", u"開始(&S)", u"終了(&E)"}},
+    // French sets a no-break space (\u00a0) before : and ? and inside « ».
+    {"fr",
+     u"Comment jouer",
+     u"JOUER (Entrée, Alt+S)\u00a0: distribue une nouvelle grille. F1\u00a0: aide",
+     u"Plateau",
+     u"Résoudre la grille\u00a0?",
+     u"&Oui",
+     u"&Non",
+     u"La partie n'a pas pu être enregistrée.",
+     u"Choisissez «\u00a0Réessayer\u00a0» dès que le dossier peut de nouveau l'accueillir, ou "
+     u"«\u00a0Ne pas tenir compte\u00a0»",
+     u"Réessayer",
+     u"Ne pas tenir compte",
+     {u"&Type", u"&Nombres", u"Largeur(&W)", u"&Hauteur", u"JOUER(&S)", u"QUITT&ER"}},
 };
 
 QString Q(const char16_t* text) {
