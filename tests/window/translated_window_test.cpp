@@ -76,6 +76,18 @@ constexpr Words kLanguages[] = {
      u"再試行",
      u"変更を破棄",
      {u"種類(&T)", u"数字(&N)", u"幅(&W)", u"高さ(&H)", u"開始(&S)", u"終了(&E)"}},
+    {"pt_BR",
+     u"Como jogar",
+     u"INICIAR (Enter, Alt+S): distribui um novo quebra-cabeça. F1: ajuda",
+     u"Tabuleiro",
+     u"Resolver o quebra-cabeça?",
+     u"&Sim",
+     u"&Não",
+     u"Não foi possível salvar o jogo.",
+     u"Escolha “Repetir” quando a pasta puder recebê-lo de novo, ou “Descartar”",
+     u"Repetir",
+     u"Descartar",
+     {u"&Tipo", u"&Números", u"Largura(&W)", u"Altura(&H)", u"INICIAR(&S)", u"SAIR(&E)"}},
 };
 
 QString Q(const char16_t* text) {
