@@ -4,6 +4,8 @@
 # (by default the English page's):
 #
 #   manual_page_test.sh PAGE VERSION ["tessaly - NAME LINE" SECTION...]
+#
+# With UNHYPHENATED=1 in the environment, no word of the page may be broken at a line's end.
 set -uo pipefail
 page=$1
 version=$2
@@ -27,5 +29,9 @@ for section in "${sections[@]}"; do
     grep -q "^$section\$" <<<"$text" || fail "no $section section"
 done
 grep -q "Tessaly $version" <<<"$text" || fail "the footer does not name version $version"
+# A language groff has no hyphenation rules for breaks its lines between words only.
+if [[ ${UNHYPHENATED:-} == 1 ]]; then
+    broken=$(grep -E -- '(-|‐)$' <<<"$text") && fail "words broken at the line's end: $broken"
+fi
 ((failures == 0)) || exit 1
 echo "$page renders without warnings"

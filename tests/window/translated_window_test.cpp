@@ -102,6 +102,18 @@ constexpr Words kLanguages[] = {
      u"Réessayer",
      u"Ne pas tenir compte",
      {u"&Type", u"&Nombres", u"Largeur(&W)", u"&Hauteur", u"JOUER(&S)", u"QUITT&ER"}},
+    {"pt_BR",
+     u"Como jogar",
+     u"INICIAR (Enter, Alt+S): distribui um novo quebra-cabeça. F1: ajuda",
+     u"Tabuleiro",
+     u"Resolver o quebra-cabeça?",
+     u"&Sim",
+     u"&Não",
+     u"Não foi possível salvar o jogo.",
+     u"Escolha “Repetir” quando a pasta puder recebê-lo de novo, ou “Descartar”",
+     u"Repetir",
+     u"Descartar",
+     {u"&Tipo", u"&Números", u"Largura(&W)", u"Altura(&H)", u"INICIAR(&S)", u"SAIR(&E)"}},
 };
 
 QString Q(const char16_t* text) {
