@@ -135,7 +135,8 @@ void MainWindow::MakeMenu() {
         for (const auto& [action, made] : actions_) {
             if (action != which) continue;
             menu_->addAction(made);
-            // A key that is the window's own, not a shortcut, is named in the menu all the same.
+            // Some desktops have Qt leave keys out of context menus; this one is there to teach
+            // them.
             made->setShortcutVisibleInContextMenu(true);
         }
     };
@@ -165,10 +166,15 @@ void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Mouse) {
         OpenMenu(event->globalPos());
     } else {
-        const QWidget* at = focusWidget() ? focusWidget() : this;
-        OpenMenu(at->mapToGlobal(QPoint(0, std::min(at->height(), settingsRow_->height()))));
+        OpenMenuAtFocus();
     }
     event->accept();
+}
+
+void MainWindow::OpenMenuAtFocus() {
+    // Below the focused control's top edge, no lower than the settings row is high.
+    const QWidget* at = focusWidget() ? focusWidget() : this;
+    OpenMenu(at->mapToGlobal(QPoint(0, std::min(at->height(), settingsRow_->height()))));
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
@@ -223,11 +229,9 @@ void MainWindow::Trigger(WindowAction action) {
         case WindowAction::Contrast:
             UseHighContrast(!highContrast_);
             return;
-        case WindowAction::Menu: {
-            const QWidget* at = focusWidget() ? focusWidget() : this;
-            OpenMenu(at->mapToGlobal(QPoint(0, std::min(at->height(), settingsRow_->height()))));
+        case WindowAction::Menu:
+            OpenMenuAtFocus();
             return;
-        }
         case WindowAction::None:
             return;
     }

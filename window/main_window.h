@@ -106,6 +106,7 @@ class MainWindow final : public QWidget {
   private:
     void MakeActions();
     void MakeMenu();
+    void OpenMenuAtFocus();
     // The view choices in use, written to the view settings file.
     void KeepView();
     void Trigger(WindowAction action);

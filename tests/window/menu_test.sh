@@ -3,8 +3,9 @@
 # right press on a tile of the board lifts it and its release drops it, with no menu; a right click
 # on the window's margin opens the menu, whose Undo takes the move back; one on the settings row
 # opens it, whose Hint puts one tile of the answer in; Shift+F10 on a list and the Menu key on the
-# board open it from the keyboard, Escape closes it and leaves the game. The saved game at the end
-# holds the hinted tile alone.
+# board open it from the keyboard, Escape closes it and leaves the game; its High-contrast numbers
+# and Ctrl+Shift+C are kept in the view settings. The saved game at the end holds the hinted tile
+# alone.
 set -euo pipefail
 game=$1
 source "$(dirname "${BASH_SOURCE[0]}")/x_session.sh"
@@ -143,6 +144,16 @@ poll 10 menu_open || fail "the Menu key on the board opened no menu"
 xdotool key Escape
 poll 10 menu_closed || fail "Escape left the menu open"
 echo "Shift+F10 and the Menu key opened the menu, Escape closed it"
+
+# High-contrast numbers on through the menu, kept in the view settings; off by their key.
+conf=$XDG_CONFIG_HOME/tessaly/tessaly.conf
+xdotool mousemove --window "$win" 4 24 click 3
+poll 10 menu_open || fail "a right click on the window's margin opened no menu"
+click_item 7 "High-contrast numbers"
+poll 10 grep -qx 'high-contrast=true' "$conf" || fail "the menu's contrast was not kept: $(cat "$conf")"
+xdotool key ctrl+shift+c
+poll 10 grep -qx 'high-contrast=false' "$conf" || fail "Ctrl+Shift+C did not turn it off"
+echo "high-contrast numbers on through the menu and off by Ctrl+Shift+C, each kept"
 
 close_game
 tiles=0
