@@ -1,6 +1,7 @@
 #include "view/board_painting.h"
 
 #include <charconv>
+#include <span>
 #include <utility>
 
 #include "game/cell_names.h"
@@ -34,8 +35,10 @@ void DrawLookAt(Surface& surface, int x, int y, const CellLook& look) {
     surface.CopySprite(look.Sheet, look.Sprite, kCellPixels * x, kCellPixels * y);
     if (!look.Numbered) return;
 
-    char digits[8];  // "-32768" at most
-    const auto end = std::to_chars(digits, digits + sizeof digits, look.Number).ptr;
+    char digits[8];  // "-32768" or "+32767" at most
+    char* const start = digits + (look.Plus && look.Number > 0 ? 1 : 0);
+    digits[0] = '+';
+    const auto end = std::to_chars(start, digits + sizeof digits, look.Number).ptr;
     PrintCentered(surface, std::string_view(digits, static_cast<size_t>(end - digits)),
                   kNumberPoints, look.Colour,
                   static_cast<int16_t>(kCellPixels * x + kCellPixels / 2),
@@ -52,24 +55,36 @@ void DrawCell(const BoardState& s, Surface& surface, int x, int y) {
     if (IsGridCell(x, y)) DrawLookAt(surface, x, y, LookOf(s, x, y));
 }
 
-void DrawCursor(SpriteSurface& surface, int x, int y) {
-    // Two pixels of each colour: one alone is too faint to find on a busy board.
-    constexpr int kBand = 2;
-    for (const auto& [inset, colour] : {std::pair{0, kCursorOuter}, {kBand, kCursorInner}}) {
-        const int left = kCellPixels * x + inset;
-        const int top = kCellPixels * y + inset;
-        const int side = kCellPixels - 2 * inset;
-        surface.FillRect(left, top, side, kBand, colour);
-        surface.FillRect(left, top + side - kBand, side, kBand, colour);
-        surface.FillRect(left, top + kBand, kBand, side - 2 * kBand, colour);
-        surface.FillRect(left + side - kBand, top + kBand, kBand, side - 2 * kBand, colour);
+void DrawCursor(SpriteSurface& surface, int x, int y, NumberStyle style) {
+    struct Band {
+        int inset, width;
+        Rgb colour;
+    };
+    // Two pixels of each colour: one alone is too faint to find on a busy board. In high
+    // contrast the yellow is wider and edged in black on both sides, so that it stands out from
+    // the pale faces as well as the dark ones.
+    static constexpr Band kPlain[] = {{0, 2, kCursorOuter}, {2, 2, kCursorInner}};
+    static constexpr Band kStrong[] = {
+        {0, 1, kCursorInner}, {1, 3, kCursorOuter}, {4, 2, kCursorInner}};
+    const std::span<const Band> bands =
+        style == NumberStyle::HighContrast ? std::span<const Band>(kStrong) : kPlain;
+    for (const Band& band : bands) {
+        const int left = kCellPixels * x + band.inset;
+        const int top = kCellPixels * y + band.inset;
+        const int side = kCellPixels - 2 * band.inset;
+        const int w = band.width;
+        surface.FillRect(left, top, side, w, band.colour);
+        surface.FillRect(left, top + side - w, side, w, band.colour);
+        surface.FillRect(left, top + w, w, side - 2 * w, band.colour);
+        surface.FillRect(left + side - w, top + w, w, side - 2 * w, band.colour);
     }
 }
 
 void DrawOverlay(SpriteSurface& surface, const Overlay& overlay) {
     if (const std::optional<TileLook>& tile = overlay.HeldTile)
         surface.CopySprite(tile->Sheet, tile->Sprite, tile->X, tile->Y);
-    if (const std::optional<Cell>& ring = overlay.Ring) DrawCursor(surface, ring->X, ring->Y);
+    if (const std::optional<Cell>& ring = overlay.Ring)
+        DrawCursor(surface, ring->X, ring->Y, overlay.RingStyle);
 }
 
 std::optional<TextBox> PrintCenteredWithin(Surface& surface, std::string_view text, int16_t size,

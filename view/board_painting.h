@@ -49,8 +49,9 @@ void DrawCellLook(Surface& surface, int x, int y, const CellLook& look);
 void DrawCell(const BoardState& s, Surface& surface, int x, int y);
 
 // Draws the keyboard cursor over cell (x, y): a ring on the cell's four outermost pixels, the
-// outer two in kCursorOuter and the inner two in kCursorInner.
-void DrawCursor(SpriteSurface& surface, int x, int y);
+// outer two in kCursorOuter and the inner two in kCursorInner; in high contrast on its six
+// outermost, kCursorOuter three wide between one and two of kCursorInner.
+void DrawCursor(SpriteSurface& surface, int x, int y, NumberStyle style = NumberStyle::Plain);
 
 // Draws what lies over the board's surface: the held tile, then the ring on top.
 void DrawOverlay(SpriteSurface& surface, const Overlay& overlay);

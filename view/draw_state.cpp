@@ -81,9 +81,9 @@ CellSpan CellsUnder(const std::optional<TextBox>& banner) {
 }
 
 // Takes into `picture` the looks of the board's cells, marking each that changed.
-void TakeCells(DrawState& picture, const BoardState& s, CellMarks& marks) {
+void TakeCells(DrawState& picture, const BoardState& s, NumberStyle style, CellMarks& marks) {
     const auto sheet = static_cast<int8_t>(SheetOf(s.Theme));
-    const bool sameSheet = picture.Known && sheet == picture.DrawnSheet;
+    const bool sameSheet = picture.Known && sheet == picture.DrawnSheet && style == picture.Style;
     if (sameSheet && s.Kind == picture.DrawnKind && s.Num == picture.DrawnNum) return;
     for (int y = 0; y < kBoardCells; ++y) {
         for (int x = 0; x < kBoardCells; ++x) {
@@ -91,7 +91,7 @@ void TakeCells(DrawState& picture, const BoardState& s, CellMarks& marks) {
                 s.Num(x, y) == picture.DrawnNum(x, y)) {
                 continue;
             }
-            const CellLook look = LookOf(s, x, y);
+            const CellLook look = LookOf(s, x, y, style);
             CellLook& was = picture.Cells[static_cast<size_t>(y * kBoardCells + x)];
             if (picture.Known && look == was) continue;
             was = look;
@@ -101,6 +101,7 @@ void TakeCells(DrawState& picture, const BoardState& s, CellMarks& marks) {
     picture.DrawnKind = s.Kind;
     picture.DrawnNum = s.Num;
     picture.DrawnSheet = sheet;
+    picture.Style = style;
 }
 
 }  // namespace
@@ -115,7 +116,7 @@ BannerLook BannerOf(const BoardState& s) {
 void Redraw(Surface& surface, DrawState& picture, const Wanted& wanted) {
     CellMarks marks;
     if (!picture.Known) marks.MarkAll();
-    TakeCells(picture, wanted.Board, marks);
+    TakeCells(picture, wanted.Board, wanted.Style, marks);
     // The banner lies over cells: erased with them, and drawn again over all of them whenever
     // one of them is drawn, so that no pixel of it is blended twice.
     const BannerLook banner = BannerOf(wanted.Board);
@@ -142,7 +143,7 @@ OverlayChanges::OverlayChanges(const Overlay& was, const Overlay& now) {
             if (tile) Add({tile->X, tile->Y, kCellPixels, kCellPixels});
         }
     }
-    if (was.Ring != now.Ring) {
+    if (was.Ring != now.Ring || was.RingStyle != now.RingStyle) {
         for (const std::optional<Cell>& ring : {was.Ring, now.Ring}) {
             if (ring) {
                 Add({static_cast<int16_t>(ring->X * kCellPixels),

@@ -20,13 +20,18 @@ struct CellLook {
     bool Numbered = false;
     int16_t Number = 0;  // 0 and black when not numbered
     Rgb Colour;
+    bool Plus = false;  // a "+" before the number
     bool operator==(const CellLook&) const = default;
 };
 
+// How the numbers and the cursor's ring are drawn: as ever, or standing out for a player who
+// reads them with difficulty (ViewChoices::HighContrast).
+enum class NumberStyle : int8_t { Plain, HighContrast };
+
 // Cell (x, y) of the board as painting shows it; cells 0 to 14 (row and column 14 lie just off
 // the surface). A tally's number is red below zero, black at zero and blue above; a clue's is
-// black.
-inline CellLook LookOf(const BoardState& s, int x, int y) {
+// black. In high contrast the red and blue are darker and a tally above zero reads "+5".
+inline CellLook LookOf(const BoardState& s, int x, int y, NumberStyle style = NumberStyle::Plain) {
     const CellKind kind = s.Kind(x, y);
     const int16_t num = s.Num(x, y);
     CellLook look;
@@ -34,8 +39,12 @@ inline CellLook LookOf(const BoardState& s, int x, int y) {
     look.Sprite = static_cast<int8_t>(SpriteOf(kind, num));
     look.Numbered = kind == CellKind::Clue || kind == CellKind::Tally;
     if (look.Numbered) {
+        const bool strong = style == NumberStyle::HighContrast;
         look.Number = num;
-        look.Colour = kind == CellKind::Clue || num == 0 ? kBlack : (num < 0 ? kRed : kBlue);
+        look.Colour = kind == CellKind::Clue || num == 0 ? kBlack
+                      : num < 0                          ? (strong ? kStrongRed : kRed)
+                                                         : (strong ? kStrongBlue : kBlue);
+        look.Plus = strong && kind == CellKind::Tally && num > 0;
     }
     return look;
 }
@@ -90,6 +99,7 @@ struct DrawState {
     Grid<CellKind> DrawnKind;
     Grid<int16_t> DrawnNum;
     int8_t DrawnSheet = 0;
+    NumberStyle Style = NumberStyle::Plain;  // of the numbers and the ring
 
     const CellLook& At(int x, int y) const {
         return Cells[static_cast<size_t>(y * kBoardCells + x)];
@@ -102,6 +112,7 @@ struct Wanted {
     const BoardState& Board;
     std::optional<Cell> Ring;
     std::optional<TileLook> HeldTile;
+    NumberStyle Style = NumberStyle::Plain;
 };
 
 // The one redraw rule. Draws on `surface` just what differs between what it shows (`picture`) and
@@ -116,10 +127,11 @@ void Redraw(Surface& surface, DrawState& picture, const Wanted& wanted);
 struct Overlay {
     std::optional<TileLook> HeldTile;
     std::optional<Cell> Ring;
+    NumberStyle RingStyle = NumberStyle::Plain;
     bool operator==(const Overlay&) const = default;
 };
 inline Overlay OverlayOf(const DrawState& picture) {
-    return {picture.HeldTile, picture.Ring};
+    return {picture.HeldTile, picture.Ring, picture.Style};
 }
 
 // A rectangle of the board's pixels, Width x Height from its top-left pixel (Left, Top); empty
@@ -135,8 +147,8 @@ struct PixelRect {
 
 // The places on the board where the overlay differs between two states, for the widget to show
 // again: the held tile's old and new rectangles when it moved, came or went, then the ring's old
-// and new cells likewise (the ring lies within its cell, however it is drawn); each clipped to
-// the board, the empty ones left out.
+// and new cells likewise (or its one cell, drawn in another style) (the ring lies within its cell,
+// however it is drawn); each clipped to the board, the empty ones left out.
 class OverlayChanges {
   public:
     OverlayChanges(const Overlay& was, const Overlay& now);

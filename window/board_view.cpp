@@ -1,11 +1,13 @@
 #include "window/board_view.h"
 
 #include <QtWidgets/qdrawutil.h>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
+#include <QToolTip>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -75,11 +77,13 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setObjectName(QStringLiteral("boardView"));
     // TRANSLATORS: the board as a screen reader names it: the whole 14 x 14 grid of cells.
     setAccessibleName(ToQString(C_("accessible", "Board")));
-    setToolTip(
-        ToQString(_("Board: the arrow keys, Home, End, Page Up and Page Down move the "
-                    "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help")));
+
     // The frame's own line sets where its contents start at no zoom; the border itself is
     // painted here, in device pixels, as wide on every side.
+    const char* tip =
+        // TRANSLATORS: the board's tooltip, shown over the settings row; keep it one short line.
+        _("Drag a tile into the play area; right-click beside the board for the menu; F1 for help");
+    setToolTip(ToQString(tip));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
@@ -207,6 +211,27 @@ void BoardView::mouseReleaseEvent(QMouseEvent* event) {
 void BoardView::mouseDoubleClickEvent(QMouseEvent*) {
     // The second press of a double click arrives only as this.
     Show(BoardDoubleClick(play_));
+}
+
+bool BoardView::event(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) return QFrame::event(event);
+    // Over the settings row, never over the play area that the pointer rests on: Qt puts a tip
+    // a little below and right of the point it is given, and above it only at the screen's edge.
+    const QWidget* window = this->window();
+    const QPoint row = window->mapToGlobal(QPoint(0, 0));
+    const QPoint at(mapToGlobal(QPoint(0, 0)).x(), row.y());
+    QToolTip::showText(at, toolTip(), this, rect());
+    return true;
+}
+
+void BoardView::contextMenuEvent(QContextMenuEvent* event) {
+    // A right click on the board lifted a tile, as every button does; only the keyboard's menu
+    // request goes on to the window.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
 }
 
 void BoardView::keyPressEvent(QKeyEvent* event) {

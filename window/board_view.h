@@ -57,6 +57,11 @@ class BoardView final : public QFrame {
     void FollowHistoryWith(QAction* undo, QAction* redo) {
         presenter_.FollowHistoryWith(undo, redo);
     }
+    // Draws the numbers and the cursor's ring in `style` from now on, starting at once.
+    void UseNumberStyle(NumberStyle style) {
+        presenter_.UseNumberStyle(style);
+        Draw(Report{});
+    }
     // Where what each operation did is said to a screen reader.
     void SpeakThrough(Speech* speech) { accessibility_.SpeakThrough(speech); }
 
@@ -76,11 +81,13 @@ class BoardView final : public QFrame {
     QPointF BoardOrigin() const { return QPointF(kBorder, kBorder) * scale_.Zoom; }
 
   protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
@@ -19,6 +20,7 @@
 #include "play/narration.h"
 #include "view/board_painting.h"
 #include "view/themes.h"
+#include "window/board_view.h"
 #include "window/key_actions.h"
 #include "window/version.h"
 
@@ -179,6 +181,24 @@ QString Licence() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// The licence's name and its copyright line, its first two lines of text.
+QString LicenceLines() {
+    QStringList lines = Licence().split(u'\n', Qt::SkipEmptyParts);
+    lines = lines.mid(0, 2);
+    for (QString& line : lines)
+        line = line.toHtmlEscaped();
+    return lines.join(QStringLiteral("<br>"));
+}
+
+// The help's words on the game, in the help and the about box alike.
+QString AboutLine() {
+    const char* about =
+        // TRANSLATORS: HTML; %1 is the version, "1.0.0".
+        _("<b>Tessaly %1</b>, a number-tile puzzle. See also its manual page, "
+          "<tt>man tessaly</tt>.");
+    return ToQString(about).arg(QString::fromLatin1(kVersion));
+}
+
 QString Paragraph(const QString& html) {
     return QStringLiteral("<p>%1</p>\n").arg(html);
 }
@@ -288,6 +308,10 @@ QString Page() {
             "cell or an empty cell of the play area). Over an occupied cell the tile <b>stays "
             "held</b> and keeps following the pointer: move it to a free cell and click."));
     mouse(C_("mouse", "Double click"), _("on a solved board: the next puzzle."));
+    mouse(C_("mouse", "Right click beside the board"),
+          _("on the settings row or the window's edge: the game's menu, every command of the keys "
+            "with its key. On the board the right button lifts and drops a tile as the left "
+            "does."));
     mouse(C_("mouse", "Wheel"),
           _("changes a settings list only while that list has the keyboard focus."));
     page += QStringLiteral("</table>\n\n");
@@ -360,11 +384,7 @@ QString Page() {
     page += LegendTable();
 
     page += QStringLiteral("\n") + Heading(C_("help", "About"));
-    const char* about =
-        // TRANSLATORS: HTML; %1 is the version, "1.0.0".
-        _("<b>Tessaly %1</b>, a number-tile puzzle. See also its manual page, "
-          "<tt>man tessaly</tt>.");
-    page += QStringLiteral("\n") + Paragraph(ToQString(about).arg(QString::fromLatin1(kVersion)));
+    page += QStringLiteral("\n") + Paragraph(AboutLine());
     const char* fonts = _(
         "The board and the banners ask for fonts by the names below; where one is missing, the "
         "Debian font beside it stands in. The settings row uses IPAPGothic (fonts-ipafont-gothic) "
@@ -382,31 +402,71 @@ QString Page() {
 
 }  // namespace
 
+QRect HelpPlace(const QRect& free, const QRect& game, const QRect& board, const QSize& size,
+                const QSize& frame) {
+    constexpr int kGap = 8;
+    // Less than this above the board is no help to read: it goes beside, over the board.
+    constexpr int kLeastHeight = 200;
+    const QSize outer = size + frame;
+    const int top = std::clamp(game.top(), free.top(), free.bottom() + 1 - outer.height());
+    if (game.right() + kGap + outer.width() <= free.right() + 1)
+        return {QPoint(game.right() + 1 + kGap, top), outer};
+    if (game.left() - kGap - outer.width() >= free.left())
+        return {QPoint(game.left() - kGap - outer.width(), top), outer};
+    const int above = board.top() - free.top();
+    if (above - frame.height() >= kLeastHeight) {
+        const QSize fits(std::min(outer.width(), free.width()), std::min(outer.height(), above));
+        const int left = std::clamp(game.center().x() - fits.width() / 2, free.left(),
+                                    free.right() + 1 - fits.width());
+        return {QPoint(left, board.top() - fits.height()), fits};
+    }
+    // Against the screen's edge, narrowed to reach no further over the board than its two outer
+    // columns of floor (and border), which no play area, clue or tally ever takes.
+    const int outside = board.width() * (BoardView::kBorder + 2 * kCellPixels) / BoardView::kSide;
+    constexpr int kLeastWidth = 320;
+    if (free.right() - game.right() >= game.left() - free.left()) {
+        const int room = free.right() + 1 - (board.right() + 1 - outside);
+        const int width = std::min(outer.width(), std::max(room, kLeastWidth));
+        return {QPoint(free.right() + 1 - width, top), QSize(width, outer.height())};
+    }
+    const int room = board.left() + outside - free.left();
+    return {QPoint(free.left(), top),
+            QSize(std::min(outer.width(), std::max(room, kLeastWidth)), outer.height())};
+}
+
 void HelpWindow::ShowBeside(const QWidget* game) {
     if (!placed_ && game->screen()) {
         placed_ = true;
-        const QRect free = game->screen()->availableGeometry();
-        const QRect beside = game->frameGeometry();
-        constexpr int kGap = 8;
-        // The dialog's own frame is not known before it is shown: allow for a title bar.
-        const QSize outer = size() + QSize(2 * kGap, 4 * kGap);
-        const int top = std::clamp(beside.top(), free.top(), free.bottom() - outer.height());
-        if (beside.right() + outer.width() <= free.right()) {
-            move(beside.right() + kGap, top);
-        } else if (beside.left() - outer.width() >= free.left()) {
-            move(beside.left() - kGap - width(), top);
-        } else if (free.right() - beside.right() >= beside.left() - free.left()) {
-            // No room beside it: against the screen's edge on the roomier side, over as little
-            // of the board as can be.
-            move(free.right() - outer.width() + kGap, top);
-        } else {
-            move(free.left(), top);
-        }
+        const QWidget* board = game->findChild<QWidget*>(QStringLiteral("boardView"));
+        const QRect onScreen =
+            board ? QRect(board->mapToGlobal(QPoint(0, 0)), board->size()) : game->geometry();
+        // The dialog's own frame is not known before it is shown: allow for a title bar and
+        // borders as the game's own frame has them, or a usual one.
+        QSize frame = game->frameGeometry().size() - game->size();
+        if (frame.height() <= 0) frame = QSize(8, 32);
+        const QRect place = HelpPlace(game->screen()->availableGeometry(), game->frameGeometry(),
+                                      onScreen, size(), frame);
+        resize(place.size() - frame);
+        move(place.topLeft());
     }
     show();
     raise();
     activateWindow();
     text_->setFocus();  // the text, not the Close button, is what the player came for
+}
+
+void ShowAbout(QWidget* parent) {
+    auto* box = parent->findChild<QMessageBox*>(QStringLiteral("aboutBox"));
+    if (!box) {
+        // TRANSLATORS: the title of the about box.
+        box = new QMessageBox(QMessageBox::NoIcon, ToQString(C_("title", "About Tessaly")),
+                              QStringLiteral("<p>%1</p><p>%2</p>").arg(AboutLine(), LicenceLines()),
+                              QMessageBox::Close, parent);
+        box->setObjectName(QStringLiteral("aboutBox"));
+        box->setTextFormat(Qt::RichText);
+        box->setIconPixmap(parent->windowIcon().pixmap(64));
+    }
+    box->open();
 }
 
 QString HelpWindow::SpriteName(int theme, int sprite) {

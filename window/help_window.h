@@ -27,4 +27,16 @@ class HelpWindow final : public QDialog {
     bool placed_ = false;
 };
 
+// Where the help goes, as the outer rectangle of its window (the frame included, `frame` being
+// what the frame adds to the help's `size`): beside the game's outer rectangle on the screen's
+// free area where it fits, right before left; where it fits neither side, above the board, over
+// the settings row and no lower, as tall as the room there allows; and where the screen has no
+// such room either, against the screen's edge on the roomier side, narrowed so as to keep off the
+// play area where it can.
+QRect HelpPlace(const QRect& free, const QRect& game, const QRect& board, const QSize& size,
+                const QSize& frame);
+
+// The game's name, version and licence in a small box of Qt's own, its button in Qt's words.
+void ShowAbout(QWidget* parent);
+
 }  // namespace tessaly

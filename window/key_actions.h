@@ -23,7 +23,9 @@ enum class WindowAction {
     Help,
     ZoomIn,
     ZoomOut,
-    ZoomReset
+    ZoomReset,
+    Contrast,
+    Menu
 };
 
 // Where a key works: on the board while it has the focus, or anywhere in the window.

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -72,6 +74,7 @@ MainWindow::MainWindow(QString viewSettings, QWidget* parent)
                    Qt::WindowCloseButtonHint);
     const ReadChoices view = ReadView(viewSettings_);
     viewWritable_ = view.Writable;
+    highContrast_ = view.Choices.HighContrast;
     // Shown first at a zoom the screen holds, its frame reckoned once it has one (Load).
     wantedZoom_ = view.Choices.Zoom;
     zoom_ = LargestZoomShown(wantedZoom_);
@@ -90,6 +93,8 @@ MainWindow::MainWindow(QString viewSettings, QWidget* parent)
             [this] { boardView_->Show(Deal(play_)); });
     connect(settingsRow_->EndButton(), &QPushButton::clicked, this, &QWidget::close);
     MakeActions();
+    MakeMenu();
+    if (highContrast_) boardView_->UseNumberStyle(NumberStyle::HighContrast);
 }
 
 MainWindow::~MainWindow() {
@@ -107,11 +112,77 @@ void MainWindow::MakeActions() {
         // TRANSLATORS: an action's tooltip: %1 its name ("Undo"), %2 its keys ("Ctrl+Z").
         action->setToolTip(ToQString(_("%1 (%2)")).arg(action->text(), KeyNames(key)));
         addAction(action);
+        if (key.Action == WindowAction::Contrast) {
+            action->setCheckable(true);
+            action->setChecked(highContrast_);
+        }
         connect(action, &QAction::triggered, this, [this, what = key.Action] { Trigger(what); });
         if (key.Action == WindowAction::Undo) undoAction_ = action;
         if (key.Action == WindowAction::Redo) redoAction_ = action;
+        actions_.emplace_back(key.Action, action);
     }
     boardView_->FollowHistoryWith(undoAction_, redoAction_);
+    // TRANSLATORS: the menu's last item, which opens a small box with the version and licence.
+    aboutAction_ = new QAction(ToQString(NC_("action", "About Tessaly")), this);
+    aboutAction_->setObjectName(QStringLiteral("aboutAction"));
+    connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(this); });
+}
+
+void MainWindow::MakeMenu() {
+    menu_ = new QMenu(this);
+    menu_->setObjectName(QStringLiteral("gameMenu"));
+    const auto add = [this](WindowAction which) {
+        for (const auto& [action, made] : actions_) {
+            if (action != which) continue;
+            menu_->addAction(made);
+            // Some desktops have Qt leave keys out of context menus; this one is there to teach
+            // them.
+            made->setShortcutVisibleInContextMenu(true);
+        }
+    };
+    using enum WindowAction;
+    for (const WindowAction which : {Undo, Redo, Hint, Solve})
+        add(which);
+    menu_->addSeparator();
+    for (const WindowAction which : {ZoomIn, ZoomOut, ZoomReset, Contrast})
+        add(which);
+    menu_->addSeparator();
+    add(Help);
+    menu_->addAction(aboutAction_);
+    // The child widgets of the settings row keep a right click to themselves (a list takes it
+    // for its own menu): the window asks them first.
+    settingsRow_->installEventFilter(this);
+    for (QWidget* control : settingsRow_->findChildren<QWidget*>())
+        control->installEventFilter(this);
+}
+
+void MainWindow::OpenMenu(const QPoint& global) {
+    menu_->popup(global);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // From the keyboard (the board passes it on) at the control with the focus; from the mouse
+    // where it was clicked.
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        OpenMenu(event->globalPos());
+    } else {
+        OpenMenuAtFocus();
+    }
+    event->accept();
+}
+
+void MainWindow::OpenMenuAtFocus() {
+    // Below the focused control's top edge, no lower than the settings row is high.
+    const QWidget* at = focusWidget() ? focusWidget() : this;
+    OpenMenu(at->mapToGlobal(QPoint(0, std::min(at->height(), settingsRow_->height()))));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ContextMenu) {
+        contextMenuEvent(static_cast<QContextMenuEvent*>(event));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::Trigger(WindowAction action) {
@@ -154,6 +225,12 @@ void MainWindow::Trigger(WindowAction action) {
             return;
         case WindowAction::ZoomReset:
             ZoomTo(kZoomSteps.front());
+            return;
+        case WindowAction::Contrast:
+            UseHighContrast(!highContrast_);
+            return;
+        case WindowAction::Menu:
+            OpenMenuAtFocus();
             return;
         case WindowAction::None:
             return;
@@ -281,17 +358,31 @@ void MainWindow::ZoomTo(double zoom) {
     if (zoom == zoom_) return;
     wantedZoom_ = zoom;
     KeepOnScreen([this] { MatchScreenDensity(); });
+    KeepView();
+}
+
+void MainWindow::UseHighContrast(bool on) {
+    for (const auto& [action, made] : actions_) {
+        if (action == WindowAction::Contrast) made->setChecked(on);
+    }
+    if (on == highContrast_) return;
+    highContrast_ = on;
+    boardView_->UseNumberStyle(on ? NumberStyle::HighContrast : NumberStyle::Plain);
+    KeepView();
+}
+
+void MainWindow::KeepView() {
     if (viewSettings_.isEmpty()) return;
     if (!viewWritable_) {
         // TRANSLATORS: %1 is the settings file's path.
         std::cerr << "tessaly: "
-                  << ToQString(_("%1 is not the game's own; the zoom is not kept there."))
+                  << ToQString(_("%1 is not the game's own; the view is not kept there."))
                          .arg(viewSettings_)
                          .toStdString()
                   << '\n';
         return;
     }
-    WriteViewChoices(viewSettings_, ViewChoices{zoom_}, std::cerr);
+    WriteViewChoices(viewSettings_, ViewChoices{wantedZoom_, highContrast_}, std::cerr);
 }
 
 void MainWindow::ShowLists(const Settings& lists) {

@@ -16,6 +16,7 @@
 #include "window/view_settings.h"
 
 class QAction;
+class QMenu;
 class QMoveEvent;
 
 namespace tessaly {
@@ -46,7 +47,12 @@ class GameKeeping {
 // the window's keys (KeyActions); the keeper of the game's file (app/) keeps the game between
 // runs. Tests find its parts by object name: the settings row's controls, boardView, the actions
 // startAction, endAction, undoAction, redoAction, hintAction, solveAction, helpAction,
-// zoomInAction, zoomOutAction and zoomResetAction, and Solve's question, solveQuestion.
+// zoomInAction, zoomOutAction, zoomResetAction, contrastAction, menuAction and aboutAction, the
+// menu gameMenu, Solve's question, solveQuestion, and the about box, aboutBox.
+//
+// The menu holds the same actions as the keys, with their keys shown: a right click beside the
+// board (on the settings row or the window's margin), the Menu key or Shift+F10 opens it. A right
+// click on the board lifts a tile, as every button does.
 //
 // The whole window zooms in the steps of kZoomSteps times the desktop's scale, as far as the
 // screen holds it: the settings row and its font grow, and the board is drawn at the device ratio
@@ -83,14 +89,26 @@ class MainWindow final : public QWidget {
     // screen holds, and keeps it in the view settings.
     double Zoom() const { return zoom_; }
     void ZoomTo(double zoom);
+    // Numbers that stand out, as the player chose, kept beside the zoom.
+    bool HighContrast() const { return highContrast_; }
+    void UseHighContrast(bool on);
+
+    // Opens the menu with its top-left corner at `global`.
+    void OpenMenu(const QPoint& global);
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
   private:
     void MakeActions();
+    void MakeMenu();
+    void OpenMenuAtFocus();
+    // The view choices in use, written to the view settings file.
+    void KeepView();
     void Trigger(WindowAction action);
     // Solve, once the player says yes to the question; no question on a solved board.
     void AskToSolve();
@@ -118,7 +136,8 @@ class MainWindow final : public QWidget {
     bool viewWritable_ = true;  // the view settings are a file of ours, or none yet
     double zoom_ = 1;           // in use
     double wantedZoom_ = 1;     // the player's, which a smaller screen may not hold
-    QSize frame_;               // the window manager's frame round the window, as last known
+    bool highContrast_ = false;
+    QSize frame_;  // the window manager's frame round the window, as last known
     bool loaded_ = false;
     // The board's surface at one device pixel ratio, the sheets it borrows and what its picture
     // shows: a zoom or a screen of another density takes another, and one used a moment ago comes
@@ -146,6 +165,9 @@ class MainWindow final : public QWidget {
     BoardView* boardView_ = nullptr;
     QAction* undoAction_ = nullptr;
     QAction* redoAction_ = nullptr;
+    std::vector<std::pair<WindowAction, QAction*>> actions_;  // made from KeyActions()
+    QAction* aboutAction_ = nullptr;
+    QMenu* menu_ = nullptr;
 };
 
 }  // namespace tessaly

@@ -21,7 +21,9 @@ void Presenter::Show(const Report& report) {
 
 void Presenter::Draw(const Report& report) {
     if (report.Afresh) picture_->Forget();
-    Redraw(*surface_, *picture_, play_.Picture());
+    Wanted wanted = play_.Picture();
+    wanted.Style = style_;
+    Redraw(*surface_, *picture_, wanted);
     // Only what was drawn is shown again, and where the tile or the ring over it moved: a drag
     // motion draws nothing on the picture and shows the tile's old and new places alone.
     // The cells drawn as the rectangles of each row's cells, a region, not the box round them;

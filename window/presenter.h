@@ -36,6 +36,9 @@ class Presenter {
         picture_ = &shown;
     }
 
+    // The numbers and the ring drawn from the next Draw on in this style.
+    void UseNumberStyle(NumberStyle style) { style_ = style; }
+
     // What the widget draws over the picture: the held tile and the ring, as last shown.
     const Overlay& Over() const { return over_; }
     // The actions enabled while there is something to undo or redo, or a tile in hand, which
@@ -52,6 +55,7 @@ class Presenter {
     DrawState own_;
     DrawState* picture_ = &own_;  // what the board's picture shows
     Overlay over_;
+    NumberStyle style_ = NumberStyle::Plain;
     QPointer<QAction> undo_;
     QPointer<QAction> redo_;
 };

@@ -14,6 +14,7 @@ namespace tessaly {
 namespace {
 
 const QString kZoomKey = QStringLiteral("view/zoom");
+const QString kContrastKey = QStringLiteral("view/high-contrast");
 
 void Say(std::ostream& errors, const QString& line) {
     errors << "tessaly: " << line.toStdString() << '\n';
@@ -72,25 +73,39 @@ ReadChoices ReadViewChoices(const QString& path, std::ostream& errors) {
         read.Writable = false;
         return read;
     }
-    const QVariant zoom = settings.value(kZoomKey);
-    if (!zoom.isValid()) return read;
-    bool number = false;
-    const QString text = zoom.toString();
-    const double value = text.toDouble(&number);
-    if (!number || std::find(kZoomSteps.begin(), kZoomSteps.end(), value) == kZoomSteps.end()) {
-        // TRANSLATORS: %1 is the settings file's path, %2 the value it gives.
-        Say(errors, ToQString(_("%1 gives the zoom \"%2\", which is none of 1, 1.25, 1.5, 2, 2.5 "
-                                "and 3; the default view is used."))
-                        .arg(path, text));
-        return read;
+    if (const QVariant zoom = settings.value(kZoomKey); zoom.isValid()) {
+        bool number = false;
+        const QString text = zoom.toString();
+        const double value = text.toDouble(&number);
+        if (number && std::find(kZoomSteps.begin(), kZoomSteps.end(), value) != kZoomSteps.end()) {
+            read.Choices.Zoom = value;
+        } else {
+            // TRANSLATORS: %1 is the settings file's path, %2 the value it gives.
+            Say(errors, ToQString(_("%1 gives the zoom \"%2\", which is none of 1, 1.25, 1.5, 2, "
+                                    "2.5 and 3; the default view is used."))
+                            .arg(path, text));
+        }
     }
-    read.Choices.Zoom = value;
+    if (const QVariant contrast = settings.value(kContrastKey); contrast.isValid()) {
+        // As QSettings writes a bool, and nothing else: "1" or "yes" may mean either to someone.
+        const QString text = contrast.toString();
+        if (text == QLatin1String("true") || text == QLatin1String("false")) {
+            read.Choices.HighContrast = text == QLatin1String("true");
+        } else {
+            // TRANSLATORS: %1 is the settings file's path, %2 the value it gives; keep "true"
+            // and "false" as they are, the file's own words.
+            Say(errors, ToQString(_("%1 gives high-contrast numbers as \"%2\", which is neither "
+                                    "true nor false; they are off."))
+                            .arg(path, text));
+        }
+    }
     return read;
 }
 
 bool WriteViewChoices(const QString& path, const ViewChoices& choices, std::ostream& errors) {
     QSettings settings(path, QSettings::IniFormat);
     settings.setValue(kZoomKey, QString::number(choices.Zoom));
+    settings.setValue(kContrastKey, choices.HighContrast);
     settings.sync();
     if (settings.status() == QSettings::NoError) return true;
     // TRANSLATORS: %1 is the settings file's path.

@@ -12,6 +12,7 @@ inline constexpr std::array<double, 6> kZoomSteps = {1, 1.25, 1.5, 2, 2.5, 3};
 // The player's view choices, kept per user outside the saved game.
 struct ViewChoices {
     double Zoom = 1;
+    bool HighContrast = false;  // numbers that stand out (view/colours.h)
 };
 
 // Where they are kept: $XDG_CONFIG_HOME/tessaly/tessaly.conf (by default
@@ -20,8 +21,8 @@ QString ViewSettingsPath();
 
 // The choices as an INI file of them says, and whether the file may be written later: a missing
 // file gives the defaults quietly; one that is no file, cannot be read, is no INI file or holds a
-// value out of range gives the defaults and a line on `errors`, and only the last (a file of
-// ours with an odd value) may be written over.
+// value out of range gives the defaults (for an odd value, that value's) and a line on `errors`,
+// and only the last (a file of ours with an odd value) may be written over.
 struct ReadChoices {
     ViewChoices Choices;
     bool Writable = true;

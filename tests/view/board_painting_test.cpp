@@ -61,6 +61,32 @@ TEST(DrawCell, ClueAndTallyNumbersAreCentredInTheirSignColour) {
     }
 }
 
+// High contrast: the tallies' red and blue darker and a "+" before a tally above zero; a clue,
+// a zero and every text of the plain style as they were.
+TEST(DrawCellLook, HighContrastSignsAPositiveTallyAndDarkensItsColour) {
+    const struct {
+        CellKind kind;
+        int16_t num;
+        const char* text;
+        Rgb color;
+    } cases[] = {
+        {Tally, -5, "-5", kStrongRed}, {Tally, 0, "0", kBlack},    {Tally, 12, "+12", kStrongBlue},
+        {Tally, 1, "+1", kStrongBlue}, {Clue, -72, "-72", kBlack}, {Clue, 0, "0", kBlack},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        BoardState s;
+        s.Kind(4, 6) = c.kind;
+        s.Num(4, 6) = c.num;
+        RecordingSurface surface;
+        DrawCellLook(surface, 4, 6, LookOf(s, 4, 6, NumberStyle::HighContrast));
+        ASSERT_EQ(surface.calls.size(), 4u);
+        const auto& text = std::get<DrawnText>(surface.calls[3]);
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_EQ(text.color, c.color);
+    }
+}
+
 TEST(DrawCell, OtherCellsGetTheirSpriteAndNoText) {
     const struct {
         CellKind kind;

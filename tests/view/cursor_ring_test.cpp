@@ -12,6 +12,7 @@
 #include "tests/support/pictures.h"
 #include "view/board_painting.h"
 #include "view/colours.h"
+#include "view/themes.h"
 
 namespace tessaly {
 namespace {
@@ -73,6 +74,33 @@ TEST(CursorRing, TwoPixelsOfEachColourStandOutOnEveryTileSet) {
         }
     }
     EXPECT_GE(worst, 3.0) << "the least contrast, " << worst << ", at " << worstAt;
+}
+
+// In high contrast the yellow is three pixels wide between a black edge of one outside it and
+// two inside: whatever lies beside the ring, the yellow is outlined by black on both sides.
+TEST(CursorRing, HighContrastEdgesTheYellowInBlackOnBothSides) {
+    const QRgb outer = Of(kCursorOuter), inner = Of(kCursorInner);
+    const TileSheetImages sheets = test::GameSheets(1.0);
+    for (int sheet = 0; sheet < kTileSets; ++sheet) {
+        for (const int under : {0, kFloorSprite, kFaceSprite, kCornerSprite}) {
+            QtSurface surface(sheets);
+            surface.CopySprite(sheet, under, 32, 32);
+            DrawCursor(surface, 1, 1, NumberStyle::HighContrast);
+            const QImage picture = surface.Image().copy(0, 0, 96, 96);
+            const QRgb expected[] = {inner, outer, outer, outer, inner, inner};
+            for (int along = 6; along < 26; ++along) {
+                for (int depth = 0; depth < 6; ++depth) {
+                    const std::string where = "set " + std::to_string(sheet) + ", sprite " +
+                                              std::to_string(under) + ", depth " +
+                                              std::to_string(depth);
+                    ASSERT_EQ(picture.pixel(32 + depth, 32 + along), expected[depth]) << where;
+                    ASSERT_EQ(picture.pixel(63 - depth, 32 + along), expected[depth]) << where;
+                    ASSERT_EQ(picture.pixel(32 + along, 32 + depth), expected[depth]) << where;
+                    ASSERT_EQ(picture.pixel(32 + along, 63 - depth), expected[depth]) << where;
+                }
+            }
+        }
+    }
 }
 
 }  // namespace

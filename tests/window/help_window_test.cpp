@@ -134,5 +134,40 @@ TEST_F(HelpWindowTest, ThePageExplainsEveryActionAndShowsTheTileSheets) {
     EXPECT_EQ(picture.copy(96, 32, 32, 32), cream.copy(32 * 11, 0, 32, 32));
 }
 
+// Where the help goes on a screen of 1280 x 1024 (a panel of 24 at its top) for the game's
+// window (452 x 500 inside a frame of 8 x 32) at several places: beside it, right before left;
+// above the board over the settings row where neither side has room; and where that has none
+// either, against the roomier edge, narrowed to keep off the board's play-area columns.
+TEST(HelpPlace, BesideTheGameElseAboveTheBoardElseClearOfThePlayArea) {
+    const QRect free(0, 24, 1280, 1000);
+    const QSize help(600, 640), frame(8, 32);
+    const struct {
+        const char* what;
+        QPoint game;  // the game's outer corner
+        QRect place;  // the help's outer rectangle
+    } cases[] = {
+        {"room on the right", {100, 100}, {QPoint(100 + 460 + 8, 100), help + frame}},
+        {"room on the left only", {700, 100}, {QPoint(700 - 8 - 608, 100), help + frame}},
+        {"a game low in the middle", {414, 400}, {QPoint(339, 24), QSize(608, 452)}},
+        {"a game high in the middle, more room on its left",
+         {414, 30},
+         {QPoint(0, 30), QSize(418 + 66, 672)}},
+        {"a game high in the middle, more room on its right",
+         {400, 30},
+         {QPoint(404 + 452 - 66, 30), QSize(1280 - (404 + 452 - 66), 672)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect game(c.game, QSize(460, 532));
+        const QRect board(c.game + QPoint(4, 28 + 48), QSize(452, 452));
+        const QRect place = HelpPlace(free, game, board, help, frame);
+        EXPECT_EQ(place, c.place);
+        EXPECT_TRUE(free.contains(place)) << place.x() << ", " << place.y();
+        // Never over the rows and columns that a play area, its clues and tallies can take.
+        const QRect area(board.topLeft() + QPoint(2 + 64, 2 + 64), QSize(320, 320));
+        EXPECT_FALSE(place.intersects(area));
+    }
+}
+
 }  // namespace
 }  // namespace tessaly

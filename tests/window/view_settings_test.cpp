@@ -17,25 +17,32 @@
 namespace tessaly {
 namespace {
 
-TEST(ViewSettings, EachFileGivesItsZoomOrTheDefaultWithALine) {
+TEST(ViewSettings, EachFileGivesItsChoicesOrTheDefaultWithALine) {
     const struct {
         const char* what;
         const char* contents;  // null: no file; "/": a folder in its place
         double zoom;
+        bool contrast;
         bool said;
         bool writable;
     } cases[] = {
-        {"no file", nullptr, 1, false, true},
-        {"a zoom of the steps", "[view]\nzoom=1.5\n", 1.5, false, true},
+        {"no file", nullptr, 1, false, false, true},
+        {"a zoom of the steps", "[view]\nzoom=1.5\n", 1.5, false, false, true},
         {"written by hand, with comments", "; mine\n[view]\nzoom = 2.5\n\n[other]\nx=1\n", 2.5,
-         false, true},
-        {"no zoom in it", "[view]\n", 1, false, true},
-        {"a zoom out of range", "[view]\nzoom=7\n", 1, true, true},
-        {"a zoom between the steps", "[view]\nzoom=1.75\n", 1, true, true},
-        {"a zoom that is no number", "[view]\nzoom=large\n", 1, true, true},
-        {"bytes that are no text", "PNG\x89\x01\x02 binary\n", 1, true, false},
-        {"text that is no INI file", "just some words\n", 1, true, false},
-        {"a folder in its place", "/", 1, true, false},
+         false, false, true},
+        {"no zoom in it", "[view]\n", 1, false, false, true},
+        {"a zoom out of range", "[view]\nzoom=7\n", 1, false, true, true},
+        {"a zoom between the steps", "[view]\nzoom=1.75\n", 1, false, true, true},
+        {"a zoom that is no number", "[view]\nzoom=large\n", 1, false, true, true},
+        {"high contrast on", "[view]\nzoom=2\nhigh-contrast=true\n", 2, true, false, true},
+        {"high contrast off", "[view]\nhigh-contrast=false\n", 1, false, false, true},
+        {"high contrast odd, the zoom kept", "[view]\nzoom=2\nhigh-contrast=1\n", 2, false, true,
+         true},
+        {"high contrast odd beside an odd zoom", "[view]\nzoom=9\nhigh-contrast=yes\n", 1, false,
+         true, true},
+        {"bytes that are no text", "PNG\x89\x01\x02 binary\n", 1, false, true, false},
+        {"text that is no INI file", "just some words\n", 1, false, true, false},
+        {"a folder in its place", "/", 1, false, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -51,11 +58,16 @@ TEST(ViewSettings, EachFileGivesItsZoomOrTheDefaultWithALine) {
         std::ostringstream errors;
         const ReadChoices read = ReadViewChoices(path, errors);
         EXPECT_EQ(read.Choices.Zoom, c.zoom);
+        EXPECT_EQ(read.Choices.HighContrast, c.contrast);
         EXPECT_EQ(read.Writable, c.writable);
         const std::string said = errors.str();
         if (c.said) {
-            EXPECT_EQ(said.rfind("tessaly: " + path.toStdString(), 0), 0u) << said;
-            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+            // A line for each odd value.
+            const std::string line = "tessaly: " + path.toStdString();
+            EXPECT_EQ(said.rfind(line, 0), 0u) << said;
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'),
+                      said.find(line, 1) == std::string::npos ? 1 : 2)
+                << said;
         } else {
             EXPECT_EQ(said, "");
         }
@@ -106,8 +118,12 @@ TEST(ViewSettings, WritingMakesTheFolderAndReadsBackAndSaysWhenItCannot) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("config/tessaly/tessaly.conf"));
     std::ostringstream errors;
-    ASSERT_TRUE(WriteViewChoices(path, ViewChoices{2.5}, errors));
-    EXPECT_EQ(ReadViewChoices(path, errors).Choices.Zoom, 2.5);
+    for (const ViewChoices& choices : {ViewChoices{2.5, true}, ViewChoices{1.25, false}}) {
+        ASSERT_TRUE(WriteViewChoices(path, choices, errors));
+        const ViewChoices read = ReadViewChoices(path, errors).Choices;
+        EXPECT_EQ(read.Zoom, choices.Zoom);
+        EXPECT_EQ(read.HighContrast, choices.HighContrast);
+    }
     EXPECT_EQ(errors.str(), "");
     // A folder where the file should be: nothing written, and said.
     const QString folder = dir.filePath(QStringLiteral("folder.conf"));
