@@ -25,7 +25,9 @@ BoardView::BoardView(Play& play, QtSurface& surface, QWidget* parent)
     setAccessibleName(ToQString(C_("accessible", "Board")));
     setToolTip(
         ToQString(_("Board: the arrow keys, Home, End, Page Up and Page Down move the "
-                    "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F1: help")));
+                    "cursor, Space lifts and drops a tile, Ctrl+Z undoes. F2, Shift+F2: the "
+                    "next, the previous tile outside the play area; F3: the first empty cell; "
+                    "F4: what is held. F1: help")));
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
     setLineWidth(kBorder);
     setFocusPolicy(Qt::StrongFocus);
