@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/cell_names.h"
+#include "game/moves.h"
 #include "platform/translation.h"
 
 namespace tessaly {
@@ -90,6 +91,17 @@ std::vector<Moved> MovedTiles(const BoardState& before, const BoardState& after,
         }
     });
     return moved;
+}
+
+// The cells whose kind or number differ between two boards.
+CellSet CellsBetween(const BoardState& a, const BoardState& b) {
+    CellSet cells;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (a.Kind(x, y) != b.Kind(x, y) || a.Num(x, y) != b.Num(x, y)) cells.Add(x, y);
+        }
+    }
+    return cells;
 }
 
 bool SamePuzzle(const BoardState& a, const BoardState& b) {
@@ -279,10 +291,20 @@ std::string Narrate(const Report& report, const BoardState& after, const Setting
                         // TRANSLATORS: what a redo changed, %1: "tile 7 on row 3, column 2, ...".
                         : Fill(_("redone: %1"), {difference});
         }
-        case Operation::Hint:
+        case Operation::Hint: {
             if (after == was) return {};
+            std::string moves = Difference(was, after, changed);
+            // A tile in hand goes down first: each move says the lines as it left them.
+            if (was.Held) {
+                BoardState down = was;
+                if (PutBack(down) != Change::None) {
+                    moves = AndThen(Difference(was, down, CellsBetween(was, down)),
+                                    Difference(down, after, CellsBetween(down, after)));
+                }
+            }
             // TRANSLATORS: the tile a hint moved, %1: "tile 1 on row 1, column 1".
-            return Fill(_("hint: %1"), {Difference(was, after, changed)});
+            return Fill(_("hint: %1"), {moves});
+        }
         case Operation::Solve:
             // Every tile of the solution, one by one, would bury the result.
             if (after.Result == Rating::None) return {};

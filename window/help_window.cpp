@@ -2,8 +2,12 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -66,7 +70,8 @@ QString Heading(const char* text) {
     return QStringLiteral("<h3>%1</h3>").arg(ToQString(text));
 }
 
-const QUrl kPictureUrl(QStringLiteral("tessaly-help:picture"));
+// The section on playing by ear, which the help's first line links to.
+constexpr const char* kByEarAnchor = "by-ear";
 
 // A corner of a game in progress, drawn by the board's own painting: a 2 x 2 play area with its
 // clues and tallies (red below zero, black at zero, blue above) and one tile still outside.
@@ -179,6 +184,14 @@ QString Licence() {
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
 }
 
+// What the help's picture shows, in words: its caption, and its name to a screen reader.
+const char* PictureText() {
+    // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
+    return _(
+        "A game in progress: a play area of 2 by 2 with its clues and "
+        "tallies, one tile still outside.");
+}
+
 QString Paragraph(const QString& html) {
     return QStringLiteral("<p>%1</p>\n").arg(html);
 }
@@ -228,15 +241,21 @@ QString Page() {
     const QString perfect = Bold(ToQString(RatingText(Rating::Perfect)));
     const QString clear = Bold(ToQString(RatingText(Rating::Cleared)));
     QString page = QStringLiteral("\n<h2>Tessaly</h2>\n");
+    const char* byEarFirst =
+        // TRANSLATORS: HTML, the help's first line; %1 is the heading of its section on playing
+        // by ear, a link to it.
+        _("Playing by ear with a screen reader? The section %1 comes after the keys.");
+    page += Paragraph(ToQString(byEarFirst)
+                          .arg(QStringLiteral("<a href=\"#%1\">%2</a>")
+                                   .arg(QLatin1String(kByEarAnchor),
+                                        ToQString(C_("help", "Playing with a screen reader")))));
 
     // TRANSLATORS: the help's first heading; the others follow it.
     page += Heading(C_("help", "How to play"));
-    const char* picture =
-        // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
-        _("A game in progress: a play area of 2 by 2 with its clues and "
-          "tallies, one tile still outside.");
-    page += QStringLiteral("\n<p><img src=\"tessaly-help:picture\" alt=\"%1\"></p>\n")
-                .arg(ToQString(picture).toHtmlEscaped());
+    const char* picture = PictureText();
+    // The picture stands above the text, out of it: in the text a picture is one character that a
+    // screen reader reads as such. The text says what it shows, as its caption.
+    page += Paragraph(QStringLiteral("<i>%1</i>").arg(ToQString(picture).toHtmlEscaped()));
     const char* rules =
         // TRANSLATORS: HTML. Use the same words for tile, row, column, clue and tally as the
         // names of the cells and what the game says.
@@ -309,7 +328,8 @@ QString Page() {
           "it was.");
     page += Paragraph(ToQString(closing));
 
-    page += QStringLiteral("\n") + Heading(C_("help", "Playing with a screen reader"));
+    page += QStringLiteral("\n<a name=\"%1\"></a>").arg(QLatin1String(kByEarAnchor)) +
+            Heading(C_("help", "Playing with a screen reader"));
     const char* byEar =
         // TRANSLATORS: HTML. What the game says, each between quotes: %1 a tile in the play area,
         // "tile 7, row 3, column 2"; %2 and %3 a clue and a tally with their lines, "clue -12, row
@@ -420,12 +440,30 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("helpText"));
     text_->setOpenLinks(false);
+    // The help's links lead within it: the caret goes there too, where a screen reader reads on.
+    connect(text_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.fragment() != QLatin1String(kByEarAnchor)) return;
+        // The heading is the last place its words stand; the link on the first line, the first.
+        QTextCursor end(text_->document());
+        end.movePosition(QTextCursor::End);
+        QTextCursor at = text_->document()->find(
+            ToQString(C_("help", "Playing with a screen reader")), end,
+            QTextDocument::FindCaseSensitively | QTextDocument::FindBackward);
+        if (at.isNull()) return;
+        at.clearSelection();
+        at.movePosition(QTextCursor::StartOfBlock);
+        text_->setTextCursor(at);
+        text_->scrollToAnchor(url.fragment());
+    });
     // A caret, so that a screen reader reads the help line by line with the arrow keys.
     text_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     text_->setAccessibleName(windowTitle());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("helpPicture"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(text_);
     layout->addWidget(buttons);
     resize(600, 640);
@@ -445,7 +483,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
             document->addResource(QTextDocument::ImageResource, QUrl(SpriteName(t, s)), sprite);
         }
     }
-    document->addResource(QTextDocument::ImageResource, kPictureUrl, GamePicture(sheets, ratio));
+    picture->setPixmap(QPixmap::fromImage(GamePicture(sheets, ratio)));
+    picture->setAccessibleName(ToQString(PictureText()));
     text_->setHtml(Page());
 }
 

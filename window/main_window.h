@@ -17,6 +17,8 @@ class QMoveEvent;
 
 namespace tessaly {
 
+class Speech;
+
 // The game as the keeper of its file (app/) saves and restores it.
 struct KeptGame {
     BoardState Board;
@@ -34,6 +36,8 @@ class GameKeeping {
     // saved. False while the player is asked about a save that failed: the window stays, and
     // the answer closes it again.
     virtual bool MayClose() = 0;
+    // Whether the game was saved as it ended.
+    virtual bool SavedAtEnd() const = 0;
 
   protected:
     ~GameKeeping() = default;
@@ -90,6 +94,8 @@ class MainWindow final : public QWidget {
     void MatchScreenDensity();
 
     GameKeeping* keeper_ = nullptr;
+    Speech* speech_ = nullptr;
+    bool farewell_ = false;   // the close waits for its words to be heard
     TileSheetImages sheets_;  // each decoded when its tile set is first shown
     std::unique_ptr<QtSurface> surface_;
     Random random_;
