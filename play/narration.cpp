@@ -145,16 +145,17 @@ std::string ColumnPlace(const BoardState& s, int x, int column, bool inArea) {
     if (inArea) return Fill(_("column %1"), {column});
     const int left = s.AreaX1 - x;
     const int right = x - s.AreaX2;
-    if (left > 0)
-        // TRANSLATORS: how far left of the play area's first column a cell lies, in columns
-        // ("row 2, 3 columns left of the play area").
-        return Fill(
-            Ngettext("%1 column left of the play area", "%1 columns left of the play area", left),
-            {left});
-    // TRANSLATORS: how far right of the play area's last column a cell lies, in columns.
-    return Fill(
-        Ngettext("%1 column right of the play area", "%1 columns right of the play area", right),
-        {right});
+    if (left > 0) {
+        const char* words = Ngettext(
+            // TRANSLATORS: how far left of the play area's first column a cell lies, in columns
+            // ("row 2, 3 columns left of the play area").
+            "%1 column left of the play area", "%1 columns left of the play area", left);
+        return Fill(words, {left});
+    }
+    const char* words = Ngettext(
+        // TRANSLATORS: how far right of the play area's last column a cell lies, in columns.
+        "%1 column right of the play area", "%1 columns right of the play area", right);
+    return Fill(words, {right});
 }
 
 }  // namespace

@@ -186,10 +186,11 @@ QString Licence() {
 
 // What the help's picture shows, in words: its caption, and its name to a screen reader.
 const char* PictureText() {
-    // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
-    return _(
-        "A game in progress: a play area of 2 by 2 with its clues and "
-        "tallies, one tile still outside.");
+    const char* words =
+        // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
+        _("A game in progress: a play area of 2 by 2 with its clues and "
+          "tallies, one tile still outside.");
+    return words;
 }
 
 QString Paragraph(const QString& html) {
@@ -212,7 +213,11 @@ QStringList SpokenExamples() {
         SaidTogether(tile7, row3Column2),
         SaidTogether(clue12, Fill(_("row %1"), {1})),
         SaidTogether(Fill(C_("cell", "tally %1"), {-4}), Fill(_("column %1"), {2})),
-        C_("cell", "floor"),
+        SaidTogether(
+            Fill(C_("cell", "tile %1"), {5}),
+            SaidTogether(
+                Fill(Ngettext("%1 row below the play area", "%1 rows below the play area", 3), {3}),
+                Fill(_("column %1"), {2}))),
         SaidTogether(Fill(Ngettext("row %1: %2 to go", "row %1: %2 to go", 4), {3, 4}),
                      Fill(_("column %1 adds up"), {2})),
         HoldingWords(7),
@@ -333,7 +338,8 @@ QString Page() {
     const char* byEar =
         // TRANSLATORS: HTML. What the game says, each between quotes: %1 a tile in the play area,
         // "tile 7, row 3, column 2"; %2 and %3 a clue and a tally with their lines, "clue -12, row
-        // 1", "tally -4, column 2"; %4 a floor cell, "floor"; %5 a cell's description, "row 3: 4 to
+        // 1", "tally -4, column 2"; %4 a tile outside the play area with its place, "tile 5, 3
+        // rows below the play area, column 2"; %5 a cell's description, "row 3: 4 to
         // go, column 2 adds up"; %6 a lift, "holding tile 7"; %7 a refused drop, "tile 7 stays
         // held: clue -12"; %8 a drop, "tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to
         // go"; %9 a deal, "new puzzle, 3 by 3, numbers 1-9"; %10 an undo, "undone: ..."; %11 a
@@ -341,12 +347,17 @@ QString Page() {
         // the two banners; %15 a list with its value, "Width, 4".
         _("The game is played by ear with Orca. The board is a table of 14 by 14 cells; the "
           "cursor's cell has the focus and is spoken with its place: %1 in the play area, %2 or %3 "
-          "beside it, %4 outside. The rows and columns are counted in the play area from its "
-          "top-left cell. Each cell's description tells how its row and column stand (%5). Every "
+          "beside it, %4 outside. The rows and columns are counted from the play area's top-left "
+          "cell; past its edges a cell says the row or column it shares with the play area, or "
+          "how many rows above or below and columns left or right of it it lies. Each cell's "
+          "description tells how its row and column stand (%5), and the tile in hand. F2 and "
+          "Shift+F2 go to the next and the previous tile outside the play area, F3 to its first "
+          "empty cell, and F4 says what is held and how many tiles are still outside. Every "
           "move is said once, as a notification: the lift (%6), a drop that is refused (%7), the "
           "drop and the lines it changed (%8), a tile put back, a new puzzle (%9), undo and redo "
           "(%10), the tile set, a hint (%11), Solve (%12) and the result (%13, %14). The lists say "
-          "their value (%15). This help is a text: read it with the arrow keys.");
+          "their value (%15). Escape says that the game was saved and is closing before the "
+          "window goes. This help is a text: read it with the arrow keys.");
     QString byEarText = ToQString(byEar);
     // One at a time, lowest first, as the multi-argument arg() would, whatever their number.
     for (const QString& example : SpokenExamples())
@@ -356,8 +367,10 @@ QString Page() {
         // TRANSLATORS: the keys by the names on your keyboard; "Where Am I" is Orca's command.
         _("Orca reads one cell of the board per key; Orca+F11 (Insert+F11) makes it read the "
           "board's whole row when the cursor goes up or down, and again the cell alone. Orca's "
-          "own keys stay Orca's: while a screen reader runs, keypad Enter is its Where Am I and "
-          "never START (Enter is START). A key held with Orca's modifier (Insert, or Caps Lock "
+          "own keys stay Orca's: while a screen reader runs, keypad Enter is its Where Am I, "
+          "which says the cell, its place, its lines and the tile in hand, and then Orca's own "
+          "count of the board's 14 columns and rows, and it is never START (Enter is START). A key "
+          "held with Orca's modifier (Insert, or Caps Lock "
           "in the laptop layout) reaches the game when Orca does not take it: Insert+Up moves "
           "the cursor as Up does.");
     page += Paragraph(ToQString(orca).toHtmlEscaped());
