@@ -58,7 +58,8 @@ void GameKeeper::End(SaveFailureReport report) {
     ended_ = true;
     const KeptGame game = window_.EndPlay();
     // Settled by the player's answer: the window closes then, from the event loop.
-    Save(game, report, [this](bool) {
+    savedAtEnd_ = Save(game, report, [this](bool saved) {
+        savedAtEnd_ = saved;
         QMetaObject::invokeMethod(
             &window_, [window = &window_] { window->close(); }, Qt::QueuedConnection);
     });

@@ -64,6 +64,7 @@ class GameKeeper final : public GameKeeping {
 
     std::optional<KeptGame> Restore() override;
     bool MayClose() override;
+    bool SavedAtEnd() const override { return savedAtEnd_; }
 
   private:
     // The game last known, a held tile back on a copy, saved with its reason to stderr.
@@ -78,6 +79,7 @@ class GameKeeper final : public GameKeeping {
     std::function<bool()> holdsLock_;
     SaveWithRetry saving_;
     std::optional<QPoint> restoredPlace_;
+    bool savedAtEnd_ = false;
     // The restored file's own place, in twips: written back as it was where the platform cannot
     // place windows, since a trip through whole pixels would round it.
     std::optional<std::pair<int32_t, int32_t>> restoredTwips_;

@@ -1,6 +1,7 @@
 #include "play/board_keys.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "play/play.h"
 
@@ -39,9 +40,48 @@ Cell Target(BoardKey key, Cell at) {
         case BoardKey::ColumnBottom:
             return {at.X, kBoardCells - 1};
         case BoardKey::Space:
+        case BoardKey::NextTile:
+        case BoardKey::PreviousTile:
+        case BoardKey::FirstEmpty:
+        case BoardKey::Tell:
             break;
     }
     return at;
+}
+
+constexpr int kCells = kBoardCells * kBoardCells;
+
+Cell CellAt(int index) {
+    return {static_cast<int16_t>(index % kBoardCells), static_cast<int16_t>(index / kBoardCells)};
+}
+
+bool LooseTile(const BoardState& s, Cell c) {
+    return s.Kind(c.X, c.Y) == CellKind::Tile && s.IsOutsideArea(c.X, c.Y);
+}
+
+// The next cell after `from` in reading order (row by row, left to right; `step` -1 goes back)
+// that `wanted` takes, round past the board's end and back to `from` itself last; none when no
+// cell is wanted.
+template <typename Wanted>
+std::optional<Cell> Seek(Cell from, int step, Wanted wanted) {
+    const int start = from.Y * kBoardCells + from.X;
+    for (int i = 1; i <= kCells; ++i) {
+        const Cell c = CellAt(((start + step * i) % kCells + kCells) % kCells);
+        if (wanted(c)) return c;
+    }
+    return std::nullopt;
+}
+
+// Where a key that finds a cell takes the cursor: none when there is no such cell.
+std::optional<Cell> Sought(BoardKey key, const BoardState& s, Cell at) {
+    if (key == BoardKey::FirstEmpty) {
+        // From the cell before the play area's top-left one, so that one comes first.
+        const Cell before = CellAt((s.AreaY1 * kBoardCells + s.AreaX1 + kCells - 1) % kCells);
+        return Seek(before, 1, [&](Cell c) {
+            return !s.IsOutsideArea(c.X, c.Y) && s.Kind(c.X, c.Y) == CellKind::Hole;
+        });
+    }
+    return Seek(at, key == BoardKey::NextTile ? 1 : -1, [&](Cell c) { return LooseTile(s, c); });
 }
 
 // From here the keys carry the held tile: it shows on the cursor's cell, and the pointer's next
@@ -52,6 +92,13 @@ void CarryOnCursor(BoardCursor& c, PointerDrag& d, const BoardState& s) {
     d.DragX = CornerOf(c.At().X);
     d.DragY = CornerOf(c.At().Y);
     d.TileShown = true;
+}
+
+// The report of a key that changed no board, only words to say.
+Report Said(Operation operation) {
+    Report report;
+    report.Did = operation;
+    return report;
 }
 
 }  // namespace
@@ -92,6 +139,20 @@ bool BoardCursor::Focus(bool focused) {
 Report BoardKeyPress(Play& p, BoardKey key) {
     BoardCursor& c = p.cursor_;
     if (!c.Focused()) return {};  // keys reach the board only while it has the focus
+    if (key == BoardKey::Tell) return Said(Operation::Tell);
+    if (key == BoardKey::NextTile || key == BoardKey::PreviousTile || key == BoardKey::FirstEmpty) {
+        const bool shown = c.Shown();
+        c.Show({p.Board().AreaX1, p.Board().AreaY1});
+        const std::optional<Cell> to = Sought(key, p.Board(), c.At());
+        if (!to)
+            return Said(key == BoardKey::FirstEmpty ? Operation::NoEmptyCell
+                                                    : Operation::NoLooseTile);
+        // Taken there, the cursor's cell says itself as the focus moves; already there, it is
+        // said in words, as no focus moves.
+        const bool moved = c.MoveTo(*to);
+        CarryOnCursor(c, p.drag_, p.Board());
+        return moved || !shown ? Report{} : Said(Operation::Here);
+    }
     if (!c.Shown()) {
         // The first key only shows the cursor; a Space then neither lifts nor drops.
         c.Show({p.Board().AreaX1, p.Board().AreaY1});

@@ -20,6 +20,10 @@ enum class BoardKey : uint8_t {
     ColumnTop,     // Page Up
     ColumnBottom,  // Page Down
     Space,         // lift the tile under the cursor, or drop the held tile there
+    NextTile,      // the next tile outside the play area, in reading order, round to the first
+    PreviousTile,  // the one before
+    FirstEmpty,    // the play area's first empty cell, in reading order
+    Tell,          // say what is held and how many tiles lie outside the play area
 };
 
 // The keyboard cursor on the board. A key shows it, a mouse press on the board hides it until
@@ -58,7 +62,8 @@ class BoardCursor {
 
 // A key on the board. The first key after start-up or a mouse press only shows the cursor (at
 // the play area's top-left cell the first time, where it was left after that); later ones move
-// it within the 14 x 14 board, stopping at its edges, or lift and drop with Space.
+// it within the 14 x 14 board, stopping at its edges, or lift and drop with Space. The keys that
+// find a cell show the cursor and take it there at once; Tell moves nothing.
 Report BoardKeyPress(Play& p, BoardKey key);
 
 // The board gained or lost the keyboard focus: the cursor appears or goes with it.

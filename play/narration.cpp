@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/cell_names.h"
+#include "game/moves.h"
 #include "platform/translation.h"
 
 namespace tessaly {
@@ -92,6 +93,17 @@ std::vector<Moved> MovedTiles(const BoardState& before, const BoardState& after,
     return moved;
 }
 
+// The cells whose kind or number differ between two boards.
+CellSet CellsBetween(const BoardState& a, const BoardState& b) {
+    CellSet cells;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (a.Kind(x, y) != b.Kind(x, y) || a.Num(x, y) != b.Num(x, y)) cells.Add(x, y);
+        }
+    }
+    return cells;
+}
+
 bool SamePuzzle(const BoardState& a, const BoardState& b) {
     return a.AreaX1 == b.AreaX1 && a.AreaY1 == b.AreaY1 && a.AreaX2 == b.AreaX2 &&
            a.AreaY2 == b.AreaY2 && a.Ans == b.Ans;
@@ -127,6 +139,25 @@ std::string Difference(const BoardState& before, const BoardState& after, const 
     return words;
 }
 
+// A cell's column, for a place outside the play area: its column where it shares one with the
+// play area, else how far left or right of it it lies.
+std::string ColumnPlace(const BoardState& s, int x, int column, bool inArea) {
+    if (inArea) return Fill(_("column %1"), {column});
+    const int left = s.AreaX1 - x;
+    const int right = x - s.AreaX2;
+    if (left > 0) {
+        const char* words = Ngettext(
+            // TRANSLATORS: how far left of the play area's first column a cell lies, in columns
+            // ("row 2, 3 columns left of the play area").
+            "%1 column left of the play area", "%1 columns left of the play area", left);
+        return Fill(words, {left});
+    }
+    const char* words = Ngettext(
+        // TRANSLATORS: how far right of the play area's last column a cell lies, in columns.
+        "%1 column right of the play area", "%1 columns right of the play area", right);
+    return Fill(words, {right});
+}
+
 }  // namespace
 
 std::string CellPlace(const BoardState& s, int x, int y) {
@@ -142,7 +173,33 @@ std::string CellPlace(const BoardState& s, int x, int y) {
     if (columnInArea && (y == s.AreaY1 - 1 || y == s.AreaY2 + 1))
         // TRANSLATORS: the column a clue or tally belongs to, counted from the play area's left.
         return Fill(_("column %1"), {column});
-    return {};
+    // Everywhere else, the same counting carried on past the play area's edges: its row or
+    // column where the cell shares it, else how far above, below, left or right of it it lies.
+    const std::string columnWords = ColumnPlace(s, x, column, columnInArea);
+    if (rowInArea) return AndThen(Fill(_("row %1"), {row}), columnWords);
+    const int above = s.AreaY1 - y;
+    const int below = y - s.AreaY2;
+    if (columnInArea) {
+        const std::string rowWords =
+            above > 0
+                // TRANSLATORS: how far above the play area's top row a cell lies, in rows; its
+                // column follows ("3 rows above the play area, column 2").
+                ? Fill(Ngettext("%1 row above the play area", "%1 rows above the play area", above),
+                       {above})
+                // TRANSLATORS: how far below the play area's bottom row a cell lies.
+                : Fill(Ngettext("%1 row below the play area", "%1 rows below the play area", below),
+                       {below});
+        return AndThen(rowWords, columnWords);
+    }
+    // Off both the rows and the columns: the play area is named once, after the column.
+    const std::string rowWords =
+        above > 0
+            // TRANSLATORS: as "%1 rows above the play area", where the columns left or right of
+            // it follow and name it ("3 rows above, 2 columns left of the play area").
+            ? Fill(Ngettext("%1 row above", "%1 rows above", above), {above})
+            // TRANSLATORS: as "%1 rows above", below the play area.
+            : Fill(Ngettext("%1 row below", "%1 rows below", below), {below});
+    return AndThen(rowWords, columnWords);
 }
 
 std::string RowWords(const BoardState& s, int row) {
@@ -153,6 +210,22 @@ std::string ColumnWords(const BoardState& s, int column) {
     return LineWords(false, column, s.Num(s.AreaX1 + column - 1, s.AreaY2 + 1));
 }
 
+std::string TellWords(const BoardState& s) {
+    int outside = 0;
+    for (int y = 0; y < kBoardCells; ++y) {
+        for (int x = 0; x < kBoardCells; ++x) {
+            if (s.Kind(x, y) == CellKind::Tile && s.IsOutsideArea(x, y)) ++outside;
+        }
+    }
+    // TRANSLATORS: what the key that tells what is held says with no tile in hand.
+    const std::string held = s.Held ? HoldingWords(*s.Held) : _("no tile held");
+    // TRANSLATORS: how many tiles still lie outside the play area, after what is held
+    // ("holding tile 7, 4 tiles outside the play area").
+    return AndThen(held, Fill(Ngettext("%1 tile outside the play area",
+                                       "%1 tiles outside the play area", outside),
+                              {outside}));
+}
+
 std::string SaidTogether(const std::string& first, const std::string& second) {
     return AndThen(first, second);
 }
@@ -160,7 +233,26 @@ std::string SaidTogether(const std::string& first, const std::string& second) {
 std::string Narrate(const Report& report, const BoardState& after, const Settings& lists,
                     std::optional<Cell> cursor) {
     if (!report.Before) {
-        // The board stands as it was: of that, only a drop Space was refused is said.
+        // The board stands as it was: of that, only a drop Space was refused and the keys that
+        // find or tell are said.
+        switch (report.Did) {
+            case Operation::Tell:
+                return TellWords(after);
+            case Operation::Here:
+                if (cursor)
+                    return SaidTogether(CellName(after, cursor->X, cursor->Y),
+                                        CellPlace(after, cursor->X, cursor->Y));
+                return {};
+            case Operation::NoLooseTile:
+                // TRANSLATORS: the keys that go to the next or previous tile outside the play
+                // area found none.
+                return _("no tile outside the play area");
+            case Operation::NoEmptyCell:
+                // TRANSLATORS: the key that goes to the play area's first empty cell found none.
+                return _("no empty cell in the play area");
+            default:
+                break;
+        }
         if (report.Did == Operation::Space && after.Held && cursor) {
             // TRANSLATORS: Space could not drop the held tile (%1, its number) on the cursor's
             // cell, which holds %2 ("tile 2", "clue -3").
@@ -200,10 +292,20 @@ std::string Narrate(const Report& report, const BoardState& after, const Setting
                         // TRANSLATORS: what a redo changed, %1: "tile 7 on row 3, column 2, ...".
                         : Fill(_("redone: %1"), {difference});
         }
-        case Operation::Hint:
+        case Operation::Hint: {
             if (after == was) return {};
+            std::string moves = Difference(was, after, changed);
+            // A tile in hand goes down first: each move says the lines as it left them.
+            if (was.Held) {
+                BoardState down = was;
+                if (PutBack(down) != Change::None) {
+                    moves = AndThen(Difference(was, down, CellsBetween(was, down)),
+                                    Difference(down, after, CellsBetween(down, after)));
+                }
+            }
             // TRANSLATORS: the tile a hint moved, %1: "tile 1 on row 1, column 1".
-            return Fill(_("hint: %1"), {Difference(was, after, changed)});
+            return Fill(_("hint: %1"), {moves});
+        }
         case Operation::Solve:
             // Every tile of the solution, one by one, would bury the result.
             if (after.Result == Rating::None) return {};
@@ -212,6 +314,10 @@ std::string Narrate(const Report& report, const BoardState& after, const Setting
             return Fill(_("solved, %1"), {RatingText(after.Result)});
         case Operation::Space:
         case Operation::Other:
+        case Operation::Tell:
+        case Operation::Here:
+        case Operation::NoLooseTile:
+        case Operation::NoEmptyCell:
             break;
     }
     if (!SamePuzzle(was, after)) return newPuzzle();

@@ -9,15 +9,21 @@
 
 namespace tessaly {
 
-// Where cell (x, y) lies, in the play area's own rows and columns: "row 3, column 2" inside it,
-// "row 3" or "column 2" for a clue or a tally (the line it belongs to), none for a corner or a
-// cell outside, where the board's table tells row and column.
+// Where cell (x, y) lies, counted as the play area counts its rows and columns: "row 3, column 2"
+// inside it, "row 3" or "column 2" for a clue or a tally (the line it belongs to), and past its
+// edges the row or column it shares with it, or how far off it lies: "3 rows below the play
+// area, column 2", "row 1, 2 columns left of the play area", "3 rows above, 2 columns right of
+// the play area".
 std::string CellPlace(const BoardState& s, int x, int y);
 
 // How row `row` (or column) of the play area stands, counted from 1: "row 3 adds up" at a
 // tally of 0, "row 3: 4 to go" below it, "row 3: 2 too many" above.
 std::string RowWords(const BoardState& s, int row);
 std::string ColumnWords(const BoardState& s, int column);
+
+// What is held and how many tiles lie outside the play area: "holding tile 7, 4 tiles outside
+// the play area", "no tile held, 1 tile outside the play area".
+std::string TellWords(const BoardState& s);
 
 // Two things said of one cell or one move, one after the other, in the player's language: "tile
 // 7" and "row 3, column 2" give "tile 7, row 3, column 2". Either may be empty.

@@ -22,6 +22,12 @@ enum class Operation : uint8_t {
     Redo,
     Hint,   // Ctrl+H: one tile moved towards a solution
     Solve,  // Ctrl+Shift+H, answered yes
+    // The keys that find a cell or tell what is held, which change no board: their words come
+    // from the board and the cursor's cell alone.
+    Tell,         // what is held, and how many tiles lie outside the play area
+    Here,         // the cell sought is the cursor's own, which no move of the focus says
+    NoLooseTile,  // no tile lies outside the play area
+    NoEmptyCell,  // the play area has no empty cell
 };
 
 // Some of the board's 14 x 14 cells.

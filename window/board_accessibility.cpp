@@ -50,9 +50,11 @@ std::string AccessibleName(const BoardState& s, int x, int y) {
 }
 
 // A cell's description: the rating of a solved board, from whichever cell the screen reader is
-// on; otherwise how the lines through it stand.
+// on; otherwise how the lines through it stand, then the tile in hand, so that a screen reader's
+// Where Am I on any cell tells it.
 std::string AccessibleDescription(const BoardState& s, int x, int y) {
     if (s.Result != Rating::None) return std::string(RatingText(s.Result));
+    const std::string held = s.Held ? HoldingWords(*s.Held) : std::string();
     const bool row = y >= s.AreaY1 && y <= s.AreaY2;
     const bool column = x >= s.AreaX1 && x <= s.AreaX2;
     const bool rowLine = row && x >= s.AreaX1 - 1 && x <= s.AreaX2 + 1;
@@ -60,7 +62,7 @@ std::string AccessibleDescription(const BoardState& s, int x, int y) {
     std::string words;
     if (rowLine) words = RowWords(s, y - s.AreaY1 + 1);
     if (columnLine) words = SaidTogether(words, ColumnWords(s, x - s.AreaX1 + 1));
-    return words;
+    return SaidTogether(words, held);
 }
 
 class BoardTable;
@@ -292,8 +294,8 @@ void BoardAccessibility::Announce(const Report& report) {
     const BoardState& s = play_.Board();
     const Settings& lists = play_.Lists();
     // The words first: a screen reader speaks them while it reads the rest. Only an operation
-    // that changed the board, or a drop Space was refused, has any.
-    if (speech_ && (report.Before || report.Did == Operation::Space))
+    // that changed the board, a drop Space was refused, or a key that finds or tells, has any.
+    if (speech_ && (report.Before || report.Did != Operation::Other))
         speech_->Say(ToQString(Narrate(report, s, lists, focus)));
 
     if (report.Before) {

@@ -2,9 +2,13 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QScreen>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,7 +72,8 @@ QString Heading(const char* text) {
     return QStringLiteral("<h3>%1</h3>").arg(ToQString(text));
 }
 
-const QUrl kPictureUrl(QStringLiteral("tessaly-help:picture"));
+// The section on playing by ear, which the help's first line links to.
+constexpr const char* kByEarAnchor = "by-ear";
 
 // A corner of a game in progress, drawn by the board's own painting: a 2 x 2 play area with its
 // clues and tallies (red below zero, black at zero, blue above) and one tile still outside.
@@ -199,6 +204,15 @@ QString AboutLine() {
     return ToQString(about).arg(QString::fromLatin1(kVersion));
 }
 
+// What the help's picture shows, in words: its caption, and its name to a screen reader.
+const char* PictureText() {
+    const char* words =
+        // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
+        _("A game in progress: a play area of 2 by 2 with its clues and "
+          "tallies, one tile still outside.");
+    return words;
+}
+
 QString Paragraph(const QString& html) {
     return QStringLiteral("<p>%1</p>\n").arg(html);
 }
@@ -219,7 +233,11 @@ QStringList SpokenExamples() {
         SaidTogether(tile7, row3Column2),
         SaidTogether(clue12, Fill(_("row %1"), {1})),
         SaidTogether(Fill(C_("cell", "tally %1"), {-4}), Fill(_("column %1"), {2})),
-        C_("cell", "floor"),
+        SaidTogether(
+            Fill(C_("cell", "tile %1"), {5}),
+            SaidTogether(
+                Fill(Ngettext("%1 row below the play area", "%1 rows below the play area", 3), {3}),
+                Fill(_("column %1"), {2}))),
         SaidTogether(Fill(Ngettext("row %1: %2 to go", "row %1: %2 to go", 4), {3, 4}),
                      Fill(_("column %1 adds up"), {2})),
         HoldingWords(7),
@@ -248,25 +266,36 @@ QString Page() {
     const QString perfect = Bold(ToQString(RatingText(Rating::Perfect)));
     const QString clear = Bold(ToQString(RatingText(Rating::Cleared)));
     QString page = QStringLiteral("\n<h2>Tessaly</h2>\n");
+    const char* byEarFirst =
+        // TRANSLATORS: HTML, the help's first line; %1 is the heading of its section on playing
+        // by ear, a link to it.
+        _("Playing by ear with a screen reader? The section %1 comes after the keys.");
+    page += Paragraph(ToQString(byEarFirst)
+                          .arg(QStringLiteral("<a href=\"#%1\">%2</a>")
+                                   .arg(QLatin1String(kByEarAnchor),
+                                        ToQString(C_("help", "Playing with a screen reader")))));
 
     // TRANSLATORS: the help's first heading; the others follow it.
     page += Heading(C_("help", "How to play"));
-    const char* picture =
-        // TRANSLATORS: the text alternative of the help's picture, read where it is not seen.
-        _("A game in progress: a play area of 2 by 2 with its clues and "
-          "tallies, one tile still outside.");
-    page += QStringLiteral("\n<p><img src=\"tessaly-help:picture\" alt=\"%1\"></p>\n")
-                .arg(ToQString(picture).toHtmlEscaped());
+    const char* picture = PictureText();
+    // The picture stands above the text, out of it: in the text a picture is one character that
+    // a screen reader reads as such. The text says what it shows, as its caption.
+    page += Paragraph(QStringLiteral("<i>%1</i>").arg(ToQString(picture).toHtmlEscaped()));
     const char* rules =
         // TRANSLATORS: HTML. Use the same words for tile, row, column, clue and tally as the
         // names of the cells and what the game says.
-        _("Drag the numbered tiles from around the board into the play area until every row and "
+        _("Drag the numbered tiles from around the board into the play area until every row "
+          "and "
           "every column adds up to its clue. The clue stands left of each row and above each "
-          "column: it is the <b>negated sum</b> the line must reach (a clue of &minus;7 asks for "
-          "tiles adding up to 7). The tally stands right of each row and below each column: the "
-          "clue plus the tiles now in that line, <font color=\"#ff0000\">red below zero</font>, "
+          "column: it is the <b>negated sum</b> the line must reach (a clue of &minus;7 asks "
+          "for "
+          "tiles adding up to 7). The tally stands right of each row and below each column: "
+          "the "
+          "clue plus the tiles now in that line, <font color=\"#ff0000\">red below "
+          "zero</font>, "
           "black at zero, <font color=\"#0000ff\">blue above</font>. In the picture the left "
-          "column is right (its tally reads 0), the lower row holds one too many, and the tile on "
+          "column is right (its tally reads 0), the lower row holds one too many, and the tile "
+          "on "
           "the right is still to be placed.");
     page += Paragraph(ToQString(rules));
     const char* solved =
@@ -285,10 +314,13 @@ QString Page() {
     const char* settings =
         // TRANSLATORS: HTML; %1 to %4 are the labels of the settings row's lists, Type, Number,
         // Width and Height, in bold, as the window shows them.
-        _("Double-click a solved board for the next puzzle. The settings row chooses the tile set "
-          "(%1, A to E), the range of numbers (%2, 0-3 to 1-9) and the size of the play area (%3 "
+        _("Double-click a solved board for the next puzzle. The settings row chooses the tile "
+          "set "
+          "(%1, A to E), the range of numbers (%2, 0-3 to 1-9) and the size of the play area "
+          "(%3 "
           "and %4, 2 to 8). A choice in Number, Width or Height deals a new puzzle at once; a "
-          "choice in Type changes only the pictures. The game in progress is saved whenever the "
+          "choice in Type changes only the pictures. The game in progress is saved whenever "
+          "the "
           "game ends and comes back at the next start.");
     page += Paragraph(ToQString(settings).arg(
         SettingsWord(NC_("settings row", "Type")), SettingsWord(NC_("settings row", "Number")),
@@ -300,7 +332,8 @@ QString Page() {
         page += QStringLiteral("<tr><td valign=\"top\"><b>%1</b></td><td>%2</td></tr>\n")
                     .arg(ToQString(what), ToQString(does));
     };
-    // TRANSLATORS: the help's table of the mouse: what the player does, then what it does (HTML).
+    // TRANSLATORS: the help's table of the mouse: what the player does, then what it does
+    // (HTML).
     mouse(C_("mouse", "Press on a tile"),
           _("lifts it; it follows the pointer, with or without a button held."));
     mouse(C_("mouse", "Release"),
@@ -309,7 +342,8 @@ QString Page() {
             "held</b> and keeps following the pointer: move it to a free cell and click."));
     mouse(C_("mouse", "Double click"), _("on a solved board: the next puzzle."));
     mouse(C_("mouse", "Right click beside the board"),
-          _("on the settings row or the window's edge: the game's menu, every command of the keys "
+          _("on the settings row or the window's edge: the game's menu, every command of the "
+            "keys "
             "with its key. On the board the right button lifts and drops a tile as the left "
             "does."));
     mouse(C_("mouse", "Wheel"),
@@ -333,24 +367,37 @@ QString Page() {
           "it was.");
     page += Paragraph(ToQString(closing));
 
-    page += QStringLiteral("\n") + Heading(C_("help", "Playing with a screen reader"));
+    page += QStringLiteral("\n<a name=\"%1\"></a>").arg(QLatin1String(kByEarAnchor)) +
+            Heading(C_("help", "Playing with a screen reader"));
     const char* byEar =
-        // TRANSLATORS: HTML. What the game says, each between quotes: %1 a tile in the play area,
-        // "tile 7, row 3, column 2"; %2 and %3 a clue and a tally with their lines, "clue -12, row
-        // 1", "tally -4, column 2"; %4 a floor cell, "floor"; %5 a cell's description, "row 3: 4 to
+        // TRANSLATORS: HTML. What the game says, each between quotes: %1 a tile in the play
+        // area, "tile 7, row 3, column 2"; %2 and %3 a clue and a tally with their lines, "clue
+        // -12, row 1", "tally -4, column 2"; %4 a tile outside the play area with its place,
+        // "tile 5, 3 rows below the play area, column 2"; %5 a cell's description, "row 3: 4 to
         // go, column 2 adds up"; %6 a lift, "holding tile 7"; %7 a refused drop, "tile 7 stays
         // held: clue -12"; %8 a drop, "tile 7 on row 3, column 2, row 3 adds up, column 2: 4 to
         // go"; %9 a deal, "new puzzle, 3 by 3, numbers 1-9"; %10 an undo, "undone: ..."; %11 a
-        // hint, "hint: tile 1 on row 1, column 1"; %12 a solve, "solved, Perfect!!"; %13 and %14
-        // the two banners; %15 a list with its value, "Width, 4".
+        // hint, "hint: tile 1 on row 1, column 1"; %12 a solve, "solved, Perfect!!"; %13 and
+        // %14 the two banners; %15 a list with its value, "Width, 4".
         _("The game is played by ear with Orca. The board is a table of 14 by 14 cells; the "
-          "cursor's cell has the focus and is spoken with its place: %1 in the play area, %2 or %3 "
-          "beside it, %4 outside. The rows and columns are counted in the play area from its "
-          "top-left cell. Each cell's description tells how its row and column stand (%5). Every "
-          "move is said once, as a notification: the lift (%6), a drop that is refused (%7), the "
-          "drop and the lines it changed (%8), a tile put back, a new puzzle (%9), undo and redo "
-          "(%10), the tile set, a hint (%11), Solve (%12) and the result (%13, %14). The lists say "
-          "their value (%15). This help is a text: read it with the arrow keys.");
+          "cursor's cell has the focus and is spoken with its place: %1 in the play area, %2 "
+          "or %3 "
+          "beside it, %4 outside. The rows and columns are counted from the play area's "
+          "top-left "
+          "cell; past its edges a cell says the row or column it shares with the play area, or "
+          "how many rows above or below and columns left or right of it it lies. Each cell's "
+          "description tells how its row and column stand (%5), and the tile in hand. F2 and "
+          "Shift+F2 go to the next and the previous tile outside the play area, F3 to its "
+          "first "
+          "empty cell, and F4 says what is held and how many tiles are still outside. Every "
+          "move is said once, as a notification: the lift (%6), a drop that is refused (%7), "
+          "the "
+          "drop and the lines it changed (%8), a tile put back, a new puzzle (%9), undo and "
+          "redo "
+          "(%10), the tile set, a hint (%11), Solve (%12) and the result (%13, %14). The lists "
+          "say "
+          "their value (%15). Escape says that the game was saved and is closing before the "
+          "window goes. This help is a text: read it with the arrow keys.");
     QString byEarText = ToQString(byEar);
     // One at a time, lowest first, as the multi-argument arg() would, whatever their number.
     for (const QString& example : SpokenExamples())
@@ -360,15 +407,19 @@ QString Page() {
         // TRANSLATORS: the keys by the names on your keyboard; "Where Am I" is Orca's command.
         _("Orca reads one cell of the board per key; Orca+F11 (Insert+F11) makes it read the "
           "board's whole row when the cursor goes up or down, and again the cell alone. Orca's "
-          "own keys stay Orca's: while a screen reader runs, keypad Enter is its Where Am I and "
-          "never START (Enter is START). A key held with Orca's modifier (Insert, or Caps Lock "
+          "own keys stay Orca's: while a screen reader runs, keypad Enter is its Where Am I, "
+          "which says the cell, its place, its lines and the tile in hand, and then Orca's own "
+          "count of the board's 14 columns and rows, and it is never START (Enter is START). A "
+          "key "
+          "held with Orca's modifier (Insert, or Caps Lock "
           "in the laptop layout) reaches the game when Orca does not take it: Insert+Up moves "
           "the cursor as Up does.");
     page += Paragraph(ToQString(orca).toHtmlEscaped());
 
     page += QStringLiteral("\n") + Heading(C_("help", "On a Wayland desktop"));
     const char* wayland =
-        _("With Qt's Wayland platform installed (the package qt6-wayland) the game is a window of "
+        _("With Qt's Wayland platform installed (the package qt6-wayland) the game is a window "
+          "of "
           "the Wayland desktop itself and draws at the screen's own density; without it, it runs "
           "through XWayland. There the desktop alone places windows: the game does not come back "
           "where it was, and the place kept in the saved game stays as it was for the next start "
@@ -376,19 +427,21 @@ QString Page() {
     page += QStringLiteral("\n") + Paragraph(ToQString(wayland));
 
     page += QStringLiteral("\n") + Heading(C_("help", "Tile sets"));
-    const char* sets = _(
-        "Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese "
-        "numerals; set E counts bamboo sticks, with a bird for 1 and a blank tile for 0. In set E "
-        "empty cells of the play area look like the floor around it.");
+    const char* sets =
+        _("Every set draws the numbers 0 to 9 in its own way. Set D writes them as Japanese "
+          "numerals; set E counts bamboo sticks, with a bird for 1 and a blank tile for 0. In "
+          "set E "
+          "empty cells of the play area look like the floor around it.");
     page += QStringLiteral("\n") + Paragraph(ToQString(sets));
     page += LegendTable();
 
     page += QStringLiteral("\n") + Heading(C_("help", "About"));
     page += QStringLiteral("\n") + Paragraph(AboutLine());
-    const char* fonts = _(
-        "The board and the banners ask for fonts by the names below; where one is missing, the "
-        "Debian font beside it stands in. The settings row uses IPAPGothic (fonts-ipafont-gothic) "
-        "at a fixed size.");
+    const char* fonts =
+        _("The board and the banners ask for fonts by the names below; where one is missing, the "
+          "Debian font beside it stands in. The settings row uses IPAPGothic "
+          "(fonts-ipafont-gothic) "
+          "at a fixed size.");
     page += Paragraph(ToQString(fonts));
     page += FontTable();
     // TRANSLATORS: the heading of the licence, which follows in English.
@@ -480,12 +533,30 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
     text_ = new QTextBrowser(this);
     text_->setObjectName(QStringLiteral("helpText"));
     text_->setOpenLinks(false);
+    // The help's links lead within it: the caret goes there too, where a screen reader reads on.
+    connect(text_, &QTextBrowser::anchorClicked, this, [this](const QUrl& url) {
+        if (url.fragment() != QLatin1String(kByEarAnchor)) return;
+        // The heading is the last place its words stand; the link on the first line, the first.
+        QTextCursor end(text_->document());
+        end.movePosition(QTextCursor::End);
+        QTextCursor at = text_->document()->find(
+            ToQString(C_("help", "Playing with a screen reader")), end,
+            QTextDocument::FindCaseSensitively | QTextDocument::FindBackward);
+        if (at.isNull()) return;
+        at.clearSelection();
+        at.movePosition(QTextCursor::StartOfBlock);
+        text_->setTextCursor(at);
+        text_->scrollToAnchor(url.fragment());
+    });
     // A caret, so that a screen reader reads the help line by line with the arrow keys.
     text_->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
     text_->setAccessibleName(windowTitle());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("helpPicture"));
     auto* layout = new QVBoxLayout(this);
+    layout->addWidget(picture, 0, Qt::AlignHCenter);
     layout->addWidget(text_);
     layout->addWidget(buttons);
     resize(600, 640);
@@ -505,7 +576,8 @@ HelpWindow::HelpWindow(QWidget* parent) : QDialog(parent) {
             document->addResource(QTextDocument::ImageResource, QUrl(SpriteName(t, s)), sprite);
         }
     }
-    document->addResource(QTextDocument::ImageResource, kPictureUrl, GamePicture(sheets, ratio));
+    picture->setPixmap(QPixmap::fromImage(GamePicture(sheets, ratio)));
+    picture->setAccessibleName(ToQString(PictureText()));
     text_->setHtml(Page());
 }
 

@@ -63,6 +63,33 @@ std::span<const KeyAction> KeyActions() {
          N_("lifts the tile under the cursor, or drops the held tile on the cursor's cell when "
             "that "
             "is a free floor or play-area cell (elsewhere it stays held).")},
+        // Keys that every keyboard has under every layout, and that neither layout of Orca's
+        // takes without its modifier.
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {Key(NC_("key", "F2")), Key(NC_("key", "Shift+F2"))},
+         {QKeySequence(Qt::Key_F2), QKeySequence(Qt::SHIFT | Qt::Key_F2)},
+         {BoardKey::NextTile, BoardKey::PreviousTile},
+         N_("the next, the previous tile outside the play area, row by row from the cursor, "
+            "round from the last to the first.")},
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {Key(NC_("key", "F3"))},
+         {QKeySequence(Qt::Key_F3)},
+         {BoardKey::FirstEmpty},
+         N_("the play area's first empty cell, row by row.")},
+        {Board,
+         None,
+         nullptr,
+         nullptr,
+         {Key(NC_("key", "F4"))},
+         {QKeySequence(Qt::Key_F4)},
+         {BoardKey::Tell},
+         N_("says which tile is held and how many tiles are still outside the play area.")},
         // Enter on the keypad as well as the main keyboard; while a screen reader runs, keypad
         // Enter is the reader's (MainWindow::keyPressEvent).
         {Window,
@@ -231,14 +258,21 @@ QString KeysTable(KeyPlace place) {
 
 std::optional<BoardKey> BoardKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     if (modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
-    // Shift and the keypad change nothing: the arrows of the keypad move the cursor too.
+    // A key named with Shift wants it; any other takes Shift and the keypad as nothing (the arrows
+    // of the keypad move the cursor too), unless Shift makes it another line's key.
+    const bool shift = modifiers & Qt::ShiftModifier;
+    std::optional<BoardKey> withoutShift;
     for (const KeyAction& line : KeyActions()) {
         if (line.Place != KeyPlace::Board) continue;
         for (qsizetype i = 0; i < line.Shortcuts.size() && i < line.OnTheBoard.size(); ++i) {
-            if (line.Shortcuts[i][0].key() == key) return line.OnTheBoard[i];
+            const QKeyCombination combination = line.Shortcuts[i][0];
+            if (combination.key() != key) continue;
+            const bool wantsShift = combination.keyboardModifiers() & Qt::ShiftModifier;
+            if (wantsShift == shift) return line.OnTheBoard[i];
+            if (!wantsShift && !withoutShift) withoutShift = line.OnTheBoard[i];
         }
     }
-    return std::nullopt;
+    return withoutShift;
 }
 
 WindowAction ReaderFirstActionOf(const QKeySequence& pressed) {

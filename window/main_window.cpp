@@ -83,7 +83,8 @@ MainWindow::MainWindow(QString viewSettings, QWidget* parent)
     // The board stands alone in a sheet, which screen readers take for a spreadsheet.
     boardSheet_ = new BoardSheet(this);
     boardView_ = new BoardView(play_, Surface(), boardSheet_);
-    boardView_->SpeakThrough(new Speech(this));
+    speech_ = new Speech(this);
+    boardView_->SpeakThrough(speech_);
     // The board is wider than the settings row, so the window is as wide as the board.
     LayOut();
     setTabOrder(settingsRow_->EndButton(), boardView_);
@@ -432,13 +433,35 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->accept();
         return;
     }
+    if (farewell_) {  // still saying so: it closes once the words were heard
+        event->ignore();
+        return;
+    }
     // Asked about a failed save, the window stays open until the answer, whatever asks it to
     // close meanwhile; the answer closes it again.
-    if (keeper_->MayClose()) {
-        event->accept();
-    } else {
+    const bool endsHere = !ended_;
+    if (!keeper_->MayClose()) {
         event->ignore();
+        return;
     }
+    // A close that ended the game says so, and goes once a screen reader has had the words; one
+    // after the session's end or a question's answer goes at once.
+    if (endsHere && QAccessible::isActive()) {
+        farewell_ = true;
+        event->ignore();
+        const char* words = keeper_->SavedAtEnd()
+                                // TRANSLATORS: said by a screen reader as the game closes,
+                                // its game saved (END, Escape).
+                                ? _("game saved, closing")
+                                // TRANSLATORS: said as the game closes with its game not saved.
+                                : _("closing");
+        speech_->SayBeforeGoing(ToQString(words), [this] {
+            farewell_ = false;
+            close();
+        });
+        return;
+    }
+    event->accept();
 }
 
 void MainWindow::moveEvent(QMoveEvent* event) {

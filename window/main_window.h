@@ -21,6 +21,8 @@ class QMoveEvent;
 
 namespace tessaly {
 
+class Speech;
+
 // The game as the keeper of its file (app/) saves and restores it.
 struct KeptGame {
     BoardState Board;
@@ -38,6 +40,8 @@ class GameKeeping {
     // saved. False while the player is asked about a save that failed: the window stays, and
     // the answer closes it again.
     virtual bool MayClose() = 0;
+    // Whether the game was saved as it ended.
+    virtual bool SavedAtEnd() const = 0;
 
   protected:
     ~GameKeeping() = default;
@@ -139,6 +143,8 @@ class MainWindow final : public QWidget {
     bool highContrast_ = false;
     QSize frame_;  // the window manager's frame round the window, as last known
     bool loaded_ = false;
+    Speech* speech_ = nullptr;
+    bool farewell_ = false;  // the close waits for its words to be heard
     // The board's surface at one device pixel ratio, the sheets it borrows and what its picture
     // shows: a zoom or a screen of another density takes another, and one used a moment ago comes
     // back as it was left.

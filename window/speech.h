@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <functional>
 
 namespace tessaly {
 
@@ -14,10 +17,19 @@ class Speech final : public QWidget {
 
     // Says `words` once; nothing when there is nobody listening or nothing to say.
     void Say(const QString& words);
-    const QString& Words() const { return words_; }
+    // Says `words`, then calls `then` once the screen reader has had them: soon after it read
+    // them, or after a few seconds when none did. With nobody listening, at once.
+    void SayBeforeGoing(const QString& words, std::function<void()> then);
+    // The words, as a screen reader reads them.
+    const QString& Words() const;
 
   private:
+    void Went();
+
     QString words_;
+    std::function<void()> then_;  // what goes once the last words were read
+    QTimer going_;
+    mutable bool read_ = false;
 };
 
 }  // namespace tessaly

@@ -112,6 +112,58 @@ TEST_F(BoardKeys, EachKeyMovesOneCellOrToALineEndAndStopsAtTheBoardsEdges) {
     }
 }
 
+// F2 and Shift+F2 go round the tiles outside the play area in reading order, from the cursor,
+// carrying a held tile; F3 goes to the play area's first empty cell; each key shows the cursor
+// at once. Where nothing is found, or the cursor stands on the cell already, words say so.
+TEST_F(BoardKeys, TheFindingKeysGoRoundTheLooseTilesAndToTheFirstEmptyCell) {
+    const auto go = [&](BoardKey key) {
+        const Report report = BoardKeyPress(play, key);
+        const Operation did = report.Did;
+        Show(report);
+        return did;
+    };
+    ASSERT_FALSE(play.Cursor().Shown());
+    EXPECT_EQ(go(NextTile), Operation::Other);  // from the play area's corner, round to (0, 0)
+    EXPECT_TRUE(play.Cursor().Visible());
+    EXPECT_EQ(At(), (Cell{0, 0}));
+    const std::vector<Cell> expected = {{1, 0}, {2, 0}, {3, 0}, {0, 0}};
+    for (const Cell& cell : expected) {
+        go(NextTile);
+        EXPECT_EQ(At(), cell);
+    }
+    go(PreviousTile);
+    EXPECT_EQ(At(), (Cell{3, 0}));
+    EXPECT_EQ(go(FirstEmpty), Operation::Other);
+    EXPECT_EQ(At(), (Cell{6, 6}));
+    EXPECT_EQ(go(FirstEmpty), Operation::Here);
+
+    LiftOrDropAt(1, 0);  // tile 2 in hand, carried by the keys
+    go(PreviousTile);
+    EXPECT_EQ(At(), (Cell{0, 0}));
+    EXPECT_TRUE(play.Cursor().Carries());
+    go(FirstEmpty);
+    Key(Space);
+    EXPECT_EQ(s.Num(6, 6), 2);
+    go(FirstEmpty);
+    EXPECT_EQ(At(), (Cell{7, 6}));
+    EXPECT_EQ(go(Tell), Operation::Tell);
+    EXPECT_EQ(At(), (Cell{7, 6}));
+
+    // A board with every tile in the play area: nothing to find.
+    BoardState full = s;
+    for (int x = 0; x < 4; ++x)
+        test::Vacate(full, x, 0);
+    test::Place(full, 7, 6, 1);
+    test::Place(full, 6, 7, 1);
+    test::Place(full, 7, 7, 2);
+    Show(Resume(play, full, test::kTwoByTwoOneToThree));
+    full = s;  // as resumed: checked, and rated
+    EXPECT_EQ(go(NextTile), Operation::NoLooseTile);
+    EXPECT_EQ(go(PreviousTile), Operation::NoLooseTile);
+    EXPECT_EQ(go(FirstEmpty), Operation::NoEmptyCell);
+    EXPECT_EQ(s, full) << "the keys that find change no board";
+}
+
 TEST_F(BoardKeys, SpaceLiftsATileAndDropsOnlyOnFloorOrHole) {
     // Without a tile held, only a Tile lifts; with one held, only Floor and Hole take it.
     const struct {

@@ -386,6 +386,19 @@ TEST_F(HintPlay, AHintAndASolveAreSaidAsWhatTheyDid) {
     EXPECT_EQ(said(Hint(*play)), "");
 }
 
+// A hint with a tile in hand puts it down first, then moves its own: each move says the lines as
+// it left them, not both as the hint left the board.
+TEST_F(HintPlay, AHintWithATileInHandSaysTheLinesAfterEachOfItsMoves) {
+    Move(0, 0, 6, 6);
+    ASSERT_TRUE(Show(BoardPress(*play, Centre(6), Centre(6))));
+    ASSERT_EQ(S().Held, 1);
+    const Report report = Hint(*play);
+    Show(report);
+    EXPECT_EQ(Narrate(report, S(), play->Lists(), Cursor().At()),
+              "hint: tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go, "
+              "tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go");
+}
+
 // Hints, one after another, from random positions of every size up to 5 x 5 and both kinds of
 // range: each moves one tile as one step, and they end on a solved board, without ever taking
 // out a tile they brought in.

@@ -102,6 +102,28 @@ TEST_F(Narration, DealsTileSetsAndNothingDone) {
     EXPECT_EQ(Said(Operation::Redo, [&] { return game.Redo(); }), "");
 }
 
+// The keys that tell or find say what is held and how many tiles lie outside (one of a plural
+// form), the cursor's own cell with its place, or that nothing was found; none changes the board.
+TEST_F(Narration, TheKeysThatTellOrFindSayWhatIsHeldTheCellOrThatNoneWasFound) {
+    const auto said = [&](Operation operation, std::optional<Cell> cursor = std::nullopt) {
+        return Said(
+            operation, [] { return Change::None; }, cursor);
+    };
+    EXPECT_EQ(said(Operation::Tell), "no tile held, 4 tiles outside the play area");
+    EXPECT_EQ(said(Operation::Here, Cell{1, 0}),
+              "tile 2, 6 rows above, 5 columns left of the play area");
+    EXPECT_EQ(said(Operation::NoLooseTile), "no tile outside the play area");
+    EXPECT_EQ(said(Operation::NoEmptyCell), "no empty cell in the play area");
+    game.Lift(1, 0);
+    EXPECT_EQ(said(Operation::Tell), "holding tile 2, 3 tiles outside the play area");
+    game.Drop(6, 6);
+    game.Lift(0, 0);
+    game.Drop(7, 6);
+    game.Lift(2, 0);
+    game.Drop(6, 7);
+    EXPECT_EQ(said(Operation::Tell), "no tile held, 1 tile outside the play area");
+}
+
 TEST_F(Narration, TooManyInALineIsSaid) {
     BoardState s = game.State();
     test::Place(s, 6, 6, 3);
@@ -113,6 +135,8 @@ TEST_F(Narration, TooManyInALineIsSaid) {
     EXPECT_EQ(RowWords(game.State(), 1), "row 1: 2 too many");
 }
 
+// The play area (6..7, 6..7) counts every cell: its own rows and columns, the lines of its frame,
+// and past its edges the row or column a cell shares with it, or how far off it lies.
 TEST(CellPlace, NamesThePlayAreasRowsAndColumnsAndTheLinesOfItsFrame) {
     const BoardState s = test::DealOneTwoTwoOne();
     const struct {
@@ -125,9 +149,15 @@ TEST(CellPlace, NamesThePlayAreasRowsAndColumnsAndTheLinesOfItsFrame) {
         {8, 6, "row 1"},
         {7, 5, "column 2"},
         {6, 8, "column 1"},
-        {5, 5, ""},
-        {0, 0, ""},
-        {9, 6, ""},
+        {5, 5, "1 row above, 1 column left of the play area"},  // the frame's corner
+        {0, 0, "6 rows above, 6 columns left of the play area"},
+        {13, 13, "6 rows below, 6 columns right of the play area"},
+        {9, 6, "row 1, 2 columns right of the play area"},
+        {0, 7, "row 2, 6 columns left of the play area"},
+        {6, 3, "3 rows above the play area, column 1"},
+        {7, 9, "2 rows below the play area, column 2"},
+        {7, 4, "2 rows above the play area, column 2"},
+        {8, 4, "2 rows above, 1 column right of the play area"},  // above the tally's corner
     };
     for (const auto& c : cases)
         EXPECT_EQ(CellPlace(s, c.x, c.y), c.place) << c.x << ", " << c.y;

@@ -82,17 +82,27 @@ TEST_F(AccessibleBoard, EachCellDescribesTheLinesThroughIt) {
         {8, 6, "tally -3, row 1", "row 1: 3 to go"},
         {7, 8, "tally -3, column 2", "column 2: 3 to go"},
         {6, 7, "empty, row 2, column 1", "row 2: 3 to go, column 1: 3 to go"},
-        {5, 5, "corner", ""},
-        {8, 8, "corner", ""},
-        {4, 6, "floor", ""},
-        {6, 4, "floor", ""},
-        {0, 0, "tile 1", ""},
+        {5, 5, "corner, 1 row above, 1 column left of the play area", ""},
+        {8, 8, "corner, 1 row below, 1 column right of the play area", ""},
+        {4, 6, "floor, row 1, 2 columns left of the play area", ""},
+        {6, 4, "floor, 2 rows above the play area, column 1", ""},
+        {0, 0, "tile 1, 6 rows above, 6 columns left of the play area", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         EXPECT_EQ(Text(c.x, c.y, QAccessible::Name), QString::fromUtf8(c.name));
         EXPECT_EQ(Text(c.x, c.y, QAccessible::Description), QString::fromUtf8(c.description));
     }
+
+    // A tile in hand is told by every cell, after its lines: Where Am I says it on any cell.
+    test::BoardMouse mouse(window);
+    mouse.Press(QPointF(kCellPixels / 2.0, kCellPixels / 2.0));
+    ASSERT_TRUE(window.CurrentPlay().Board().Held);
+    EXPECT_EQ(Text(6, 7, QAccessible::Description),
+              QStringLiteral("row 2: 3 to go, column 1: 3 to go, holding tile 1"));
+    EXPECT_EQ(Text(4, 6, QAccessible::Description), QStringLiteral("holding tile 1"));
+    mouse.Release(QPointF(kCellPixels / 2.0, kCellPixels / 2.0));
+    ASSERT_FALSE(window.CurrentPlay().Board().Held);
 
     test::BoardMouse(window).Solve(window.CurrentPlay().Board());
     ASSERT_EQ(window.CurrentPlay().Board().Result, Rating::Perfect);

@@ -58,7 +58,8 @@ class Board:
         return self.x1 <= x <= self.x2 and self.y1 <= y <= self.y2
 
     def place(self, x, y):
-        """Where a cell lies in the play area's rows and columns, or in its frame's lines."""
+        """Where a cell lies, counted as the play area counts: its rows and columns, its frame's
+        lines, and past its edges the row or column a cell shares with it, or how far off it is."""
         row, column = self.y1 <= y <= self.y2, self.x1 <= x <= self.x2
         if row and column:
             return f", row {y - self.y1 + 1}, column {x - self.x1 + 1}"
@@ -66,7 +67,21 @@ class Board:
             return f", row {y - self.y1 + 1}"
         if column and y in (self.y1 - 1, self.y2 + 1):
             return f", column {x - self.x1 + 1}"
-        return ""
+
+        def far(n, one, many):
+            return f"{n} {one if n == 1 else many}"
+
+        if column:
+            columns = f"column {x - self.x1 + 1}"
+        elif x < self.x1:
+            columns = far(self.x1 - x, "column", "columns") + " left of the play area"
+        else:
+            columns = far(x - self.x2, "column", "columns") + " right of the play area"
+        if row:
+            return f", row {y - self.y1 + 1}, {columns}"
+        rows = (far(self.y1 - y, "row", "rows") + " above" if y < self.y1
+                else far(y - self.y2, "row", "rows") + " below")
+        return f", {rows} the play area, {columns}" if column else f", {rows}, {columns}"
 
     def name(self, x, y):
         k, n = self.kind[y][x], self.num[y][x]

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QUrl>
 
@@ -67,7 +69,6 @@ TEST_F(HelpWindowTest, F1OpensItAndEscapeClosesItLeavingTheBoardAsItWas) {
     const int caret = help->Text()->textCursor().position();
     QTest::keyClick(help->Text(), Qt::Key_Down);
     EXPECT_GT(help->Text()->textCursor().position(), caret);
-    EXPECT_TRUE(help->Text()->toHtml().contains("alt=\"A game in progress"));
 
     QTest::keyClick(help->Text(), Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
@@ -122,12 +123,19 @@ TEST_F(HelpWindowTest, ThePageExplainsEveryActionAndShowsTheTileSheets) {
     }
     EXPECT_TRUE(Help()->Text()->toHtml().contains(HelpWindow::SpriteName(3, 9)));
 
-    // The picture of a game in progress is drawn from set A's sheet: its tile 3 and a hole.
-    const QImage picture =
-        document
-            ->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("tessaly-help:picture")))
-            .value<QImage>()
-            .convertToFormat(QImage::Format_RGB32);
+    // The picture of a game in progress is drawn from set A's sheet: its tile 3 and a hole. It
+    // stands above the text, out of it, named by its text alternative, which the text gives as
+    // its caption: the text holds no picture's character for a screen reader to read as such.
+    auto* label = Help()->findChild<QLabel*>(QStringLiteral("helpPicture"));
+    ASSERT_NE(label, nullptr);
+    const QString alternative = QStringLiteral(
+        "A game in progress: a play area of 2 by 2 with its clues and tallies, one tile still "
+        "outside.");
+    EXPECT_EQ(label->accessibleName(), alternative);
+    EXPECT_TRUE(text.contains(alternative));
+    EXPECT_EQ(text.section(alternative, 0, 0).count(QChar(0xfffc)), 0)
+        << "no picture's character before the caption";
+    const QImage picture = label->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(picture.size(), QSize(192, 128));
     const QImage cream = LoadTileSheet(0);
     EXPECT_EQ(picture.copy(64, 64, 32, 32), cream.copy(32 * 3, 0, 32, 32));
@@ -167,6 +175,24 @@ TEST(HelpPlace, BesideTheGameElseAboveTheBoardElseClearOfThePlayArea) {
         const QRect area(board.topLeft() + QPoint(2 + 64, 2 + 64), QSize(320, 320));
         EXPECT_FALSE(place.intersects(area));
     }
+}
+
+// The help's first line leads to the section on playing by ear: Tab takes the keyboard to its
+// link, Enter follows it, and the caret stands on the section's heading, where a reader goes on.
+TEST_F(HelpWindowTest, TheFirstLineLeadsToTheSectionOnPlayingByEar) {
+    QTest::keyClick(&window, Qt::Key_F1);
+    ASSERT_NE(Help(), nullptr);
+    QTextBrowser* text = Help()->Text();
+    const QString heading = QStringLiteral("Playing with a screen reader");
+    EXPECT_EQ(text->document()->findBlockByNumber(1).text(),
+              QStringLiteral("Playing by ear with a screen reader? The section %1 comes after the "
+                             "keys.")
+                  .arg(heading));
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_Tab);
+    QTest::keyClick(text, Qt::Key_Return);
+    EXPECT_EQ(text->textCursor().block().text(), heading);
+    EXPECT_GT(text->textCursor().blockNumber(), 10);
 }
 
 }  // namespace

@@ -233,7 +233,8 @@ TEST_F(HintWindow, TheAccessibleBoardsFocusIsTheCellTheTileWentTo) {
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(table->indexOfChild(focused), 6 * 14 + 6);
     EXPECT_EQ(focused->text(QAccessible::Name), QStringLiteral("tile 1, row 1, column 1"));
-    EXPECT_EQ(table->child(3)->text(QAccessible::Name), QStringLiteral("floor"));
+    EXPECT_EQ(table->child(3)->text(QAccessible::Name),
+              QStringLiteral("floor, 6 rows above, 3 columns left of the play area"));
 }
 
 }  // namespace

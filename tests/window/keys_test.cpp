@@ -54,8 +54,8 @@ TEST(KeyActions, TheManualPageTheReadmeAndTheHelpNameEveryKey) {
 }
 
 // The board's keys are its lines of the table: each key there is what its line says to the board,
-// with Shift or on the keypad too, and never with Ctrl, Alt or Meta; every key of the board has
-// one, and none of the window's keys is the board's.
+// with Shift or on the keypad too, unless Shift makes it another line's key, and never with Ctrl,
+// Alt or Meta; every key of the board has one, and none of the window's keys is the board's.
 TEST(KeyActions, TheBoardAnswersTheKeysOfItsLinesAndNoOthers) {
     std::set<BoardKey> answered;
     for (const KeyAction& line : KeyActions()) {
@@ -70,16 +70,24 @@ TEST(KeyActions, TheBoardAnswersTheKeysOfItsLinesAndNoOthers) {
         ASSERT_EQ(line.OnTheBoard.size(), line.Shortcuts.size()) << line.Does;
         for (qsizetype i = 0; i < line.Shortcuts.size(); ++i) {
             const int key = line.Shortcuts[i][0].key();
+            const Qt::KeyboardModifiers named = line.Shortcuts[i][0].keyboardModifiers();
             const BoardKey does = line.OnTheBoard[i];
             EXPECT_TRUE(answered.insert(does).second) << "twice: " << static_cast<int>(does);
-            EXPECT_EQ(BoardKeyOf(key, {}), does);
-            EXPECT_EQ(BoardKeyOf(key, Qt::ShiftModifier | Qt::KeypadModifier), does);
+            EXPECT_EQ(BoardKeyOf(key, named), does);
+            EXPECT_EQ(BoardKeyOf(key, named | Qt::KeypadModifier), does);
+            if (!(named & Qt::ShiftModifier) && key != Qt::Key_F2) {
+                EXPECT_EQ(BoardKeyOf(key, Qt::ShiftModifier | Qt::KeypadModifier), does);
+            }
             for (const Qt::KeyboardModifier mod :
                  {Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier})
                 EXPECT_EQ(BoardKeyOf(key, mod), std::nullopt) << static_cast<int>(does);
         }
     }
-    EXPECT_EQ(answered.size(), 9u) << "every key of the board, Left to Space, has its line";
+    EXPECT_EQ(answered.size(), 13u) << "every key of the board, Left to Tell, has its line";
+    // Shift turns F2 back; it changes no other key of the board.
+    EXPECT_EQ(BoardKeyOf(Qt::Key_F2, {}), BoardKey::NextTile);
+    EXPECT_EQ(BoardKeyOf(Qt::Key_F2, Qt::ShiftModifier), BoardKey::PreviousTile);
+    EXPECT_EQ(BoardKeyOf(Qt::Key_F3, Qt::ShiftModifier), BoardKey::FirstEmpty);
     EXPECT_EQ(BoardKeyOf(Qt::Key_A, {}), std::nullopt);
 }
 

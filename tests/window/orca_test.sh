@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Plays a 2 x 2 puzzle with keys alone under Orca, the screen reader Debian ships, with its default
 # settings, and checks everything Orca speaks after each key, utterance by utterance: one cell per
-# cursor step, also after the help was shown, whole rows only after Orca+F11, the cell's place, a
-# lift, a refused drop, each drop and its lines, the solve, an undo, a hint and its undo, Where Am
-# I (keypad Enter, Orca's own) leaving the board as it was, the lists with their values and a deal
-# by a list choice. The next key goes only once all that the last one brought was spoken, so each
+# cursor step, also after the help was shown, whole rows only after Orca+F11, the cell's place
+# inside the play area and outside it, the keys that find the loose tiles and the first empty
+# cell and tell what is held, a lift, a refused drop, each drop and its lines, the solve, an
+# undo, a hint and its undo, Where Am I (keypad Enter, Orca's own) with and without a tile in
+# hand leaving the board as it was, Escape saying the game was saved, the lists with their values
+# and a deal by a list choice. The next key goes only once all that the last one brought was spoken, so each
 # word is checked against the key that caused it. A process named "orca" beside it is left alone.
 # Orca or speech-dispatcher missing is a failure.
 # The whole speech, key by key ("@@ KEY" and then what was spoken), ends the output, and is copied
@@ -138,23 +140,25 @@ start_heard_game() {
     wait_said "$from" "${1:-2 by 2, numbers 1-3}" "$words_within"
 }
 
-# The same puzzle in German: the game's words for the cells, a lift, a refused drop, a drop and
-# its lines, and the solve after its question (Qt's German Yes), which Escape ends saved.
+# The same puzzle in German: the game's words for the cells and their places, a lift, a refused
+# drop, what is held, a drop and its lines, and the solve after its question (Qt's German Yes),
+# which Escape ends saved.
 start_heard_game_in_german() {
     start_heard_game "2 mal 2, Zahlen 1-3"
     play <<'KEYS'
 Insert+F11 | Zelle vorlesen
 Down | leer, Zeile 1, Spalte 1 | Zeile 1: noch 3, Spalte 1: noch 3
 Up | Vorgabe -3, Spalte 1 | Spalte 1: noch 3
-Up | Boden
-Up | Plättchen 1
+Up | Boden, 2 Zeilen über dem Spielfeld, Spalte 1
+Up | Plättchen 1, 3 Zeilen über dem Spielfeld, Spalte 1
 space | (Leerzeichen) | Benachrichtigung Plättchen 1 in der Hand
-Right | Plättchen 2
+Right | Plättchen 2, 3 Zeilen über dem Spielfeld, Spalte 2 | Plättchen 1 in der Hand
 space | (Leerzeichen) | Benachrichtigung Plättchen 1 bleibt in der Hand: Plättchen 2
-Left | Boden
-Down | Boden
-Down | Vorgabe -3, Spalte 1 | Spalte 1: noch 3
-Down | leer, Zeile 1, Spalte 1 | Zeile 1: noch 3, Spalte 1: noch 3
+Left | Boden, 3 Zeilen über dem Spielfeld, Spalte 1 | Plättchen 1 in der Hand
+Down | Boden, 2 Zeilen über dem Spielfeld, Spalte 1 | Plättchen 1 in der Hand
+Down | Vorgabe -3, Spalte 1 | Spalte 1: noch 3, Plättchen 1 in der Hand
+Down | leer, Zeile 1, Spalte 1 | Zeile 1: noch 3, Spalte 1: noch 3, Plättchen 1 in der Hand
+F4 | (F4) | Benachrichtigung Plättchen 1 in der Hand, 3 Plättchen außerhalb des Spielfelds
 space | (Leerzeichen) | Benachrichtigung Plättchen 1 auf Zeile 1, Spalte 1, Zeile 1: noch 2, Spalte 1: noch 2
 KEYS
     local from
@@ -194,70 +198,123 @@ if [[ $language == de ]]; then
     exit 0
 fi
 
+# The place a cell outside the play area (6..7, 6..7) says: the row or column it shares with it,
+# or how far off it lies.
+place() {
+    local x=$1 y=$2 n rows columns s
+    if ((x >= 6 && x <= 7)); then
+        columns="column $((x - 5))"
+    else
+        if ((x < 6)); then n=$((6 - x)); else n=$((x - 7)); fi
+        s=''
+        if ((n > 1)); then s=s; fi
+        if ((x < 6)); then columns="$n column$s left of the play area"; else columns="$n column$s right of the play area"; fi
+    fi
+    if ((y >= 6 && y <= 7)); then
+        echo "row $((y - 5)), $columns"
+        return
+    fi
+    if ((y < 6)); then n=$((6 - y)); else n=$((y - 7)); fi
+    s=''
+    if ((n > 1)); then s=s; fi
+    if ((y < 6)); then rows="$n row$s above"; else rows="$n row$s below"; fi
+    if ((x >= 6 && x <= 7)); then echo "$rows the play area, $columns"; else echo "$rows, $columns"; fi
+}
+# Row 3 of the board read whole, tiles 1 and 2 above the play area's columns; row 4, floor.
+row3='' row4=''
+for ((x = 0; x < 14; x++)); do
+    name=floor
+    ((x == 6)) && name='tile 1'
+    ((x == 7)) && name='tile 2'
+    row3+="${row3:+ | }$name, $(place "$x" 3)"
+    row4+="${row4:+ | }floor, $(place "$x" 4)"
+done
+above1="3 rows above the play area, column 1" above2="3 rows above the play area, column 2"
+below1="3 rows below the play area, column 1" below2="3 rows below the play area, column 2"
 start_heard_game
 # With Orca's default settings, one cell per key, on a row of floor too: the board stands in a
 # spreadsheet, whose rows Orca reads whole only after Orca+F11 (Insert, in its desktop layout),
 # and cell by cell again after another. The help and back (another window activated, after which
 # Orca reads its settings again) changes nothing. Keys held with Insert that Orca does not bind
-# reach the game.
-floors='floor | floor | floor | floor | floor | floor'
+# reach the game. Every cell says its place, outside the play area too.
 play <<KEYS
 Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
 Up | clue -3, column 1 | column 1: 3 to go
-Up | floor
-Up | tile 1
+Up | floor, 2 rows above the play area, column 1
+Up | tile 1, $above1
 F1 | Tessaly Help dialog | Tessaly Help label
-Escape | (escape) | Tessaly | Board | table with 14 rows 14 columns | tile 1
-Down | floor
+Escape | (escape) | Tessaly | Board | table with 14 rows 14 columns | tile 1, $above1
+Down | floor, 2 rows above the play area, column 1
 Insert+F11 | Speak row
-Up | $floors | tile 1 | tile 2 | $floors
-Down | $floors | floor | floor | $floors
+Up | $row3
+Down | $row4
 Insert+F11 | Speak cell
-Insert+Up | tile 1
+Insert+Up | tile 1, $above1
 KEYS
-play <<'KEYS'
+# The keys that find: F2 round the tiles outside the play area in reading order and back to the
+# first, Shift+F2 back, F3 the first empty cell (and, already there, its words), F4 what is held.
+play <<KEYS
+F2 | (F2) | tile 2, $above2
+F2 | (F2) | tile 2, $below1
+F2 | (F2) | tile 1, $below2
+F2 | (F2) | tile 1, $above1
+shift+F2 | (left shift) | (F2) | tile 1, $below2
+F3 | (F3) | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+F3 | (F3) | notification empty, row 1, column 1
+F4 | (F4) | notification no tile held, 4 tiles outside the play area
+shift+F2 | (left shift) | (F2) | tile 2, $above2
+shift+F2 | (left shift) | (F2) | tile 1, $above1
+KEYS
+play <<KEYS
 space | (space) | notification holding tile 1
-Right | tile 2
+Right | tile 2, $above2 | holding tile 1
 space | (space) | notification tile 1 stays held: tile 2
-Left | floor
-Down | floor
-Down | clue -3, column 1 | column 1: 3 to go
-Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go
+Left | floor, $above1 | holding tile 1
+Down | floor, 2 rows above the play area, column 1 | holding tile 1
+Down | clue -3, column 1 | column 1: 3 to go, holding tile 1
+Down | empty, row 1, column 1 | row 1: 3 to go, column 1: 3 to go, holding tile 1
+F4 | (F4) | notification holding tile 1, 3 tiles outside the play area
 space | (space) | notification tile 1 on row 1, column 1, row 1: 2 to go, column 1: 2 to go
 Up | clue -3, column 1 | column 1: 2 to go
-Up | floor
-Up | floor
-Right | tile 2
+Up | floor, 2 rows above the play area, column 1
+Up | floor, $above1
+Right | tile 2, $above2
 space | (space) | notification holding tile 2
-Down | floor
-Down | clue -3, column 2 | column 2: 3 to go
-Down | empty, row 1, column 2 | row 1: 2 to go, column 2: 3 to go
+Down | floor, 2 rows above the play area, column 2 | holding tile 2
+Down | clue -3, column 2 | column 2: 3 to go, holding tile 2
+Down | empty, row 1, column 2 | row 1: 2 to go, column 2: 3 to go, holding tile 2
 space | (space) | notification tile 2 on row 1, column 2, row 1 adds up, column 2: 1 to go
 Down | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
 Down | tally -1, column 2 | column 2: 1 to go
-Down | floor
-Down | tile 1
+Down | floor, 2 rows below the play area, column 2
+Down | tile 1, $below2
 space | (space) | notification holding tile 1
-Up | floor
-Up | tally -1, column 2 | column 2: 1 to go
-Up | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go
+Up | floor, 2 rows below the play area, column 2 | holding tile 1
+Up | tally -1, column 2 | column 2: 1 to go, holding tile 1
+Up | empty, row 2, column 2 | row 2: 3 to go, column 2: 1 to go, holding tile 1
 space | (space) | notification tile 1 on row 2, column 2, row 2: 2 to go, column 2 adds up
 Left | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
 Down | tally -2, column 1 | column 1: 2 to go
-Down | floor
-Down | tile 2
+Down | floor, 2 rows below the play area, column 1
+Down | tile 2, $below1
 space | (space) | notification holding tile 2
-Up | floor
-Up | tally -2, column 1 | column 1: 2 to go
-Up | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go
+Up | floor, 2 rows below the play area, column 1 | holding tile 2
+Up | tally -2, column 1 | column 1: 2 to go, holding tile 2
+Up | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go, holding tile 2
 space | (space) | notification tile 2 on row 2, column 1, Perfect!!
 ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
 ctrl+h | (left control) | notification hint: tile 2 on row 2, column 1, Perfect!!
 ctrl+z | (left control) | notification undone: tile 2 off row 2, column 1, row 2: 2 to go, column 1: 2 to go
 KP_Enter | (return) | table | table cell | empty, row 2, column 1 | column 7 of 14 row 8 of 14 | row 2: 2 to go, column 1: 2 to go
+shift+F2 | (left shift) | (F2) | tile 2, $below1
+space | (space) | notification holding tile 2
+KP_Enter | (return) | table | table cell | floor, $below1 | column 7 of 14 row 11 of 14 | holding tile 2
+F2 | (F2) | notification no tile outside the play area
+F3 | (F3) | empty, row 2, column 1 | row 2: 2 to go, column 1: 2 to go, holding tile 2
+Escape | (escape) | notification game saved, closing
 KEYS
-# Where Am I is Orca's: the game neither dealt nor said so, and saves the board as undone.
-press Escape
+# Where Am I is Orca's: the game neither dealt nor said so, and Escape, which said it saved,
+# saves the board as undone, the held tile back in its cell.
 ended_within "$app" 20 || { echo "FAIL: Escape did not close the game"; exit 1; }
 game_ended "$app"
 app=''
