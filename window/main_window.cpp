@@ -124,7 +124,7 @@ void MainWindow::MakeActions() {
     }
     boardView_->FollowHistoryWith(undoAction_, redoAction_);
     // TRANSLATORS: the menu's last item, which opens a small box with the version and licence.
-    aboutAction_ = new QAction(ToQString(NC_("action", "About Tessaly")), this);
+    aboutAction_ = new QAction(ToQString(C_("action", "About Tessaly")), this);
     aboutAction_->setObjectName(QStringLiteral("aboutAction"));
     connect(aboutAction_, &QAction::triggered, this, [this] { ShowAbout(this); });
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -49,6 +50,7 @@ struct Words {
     const char16_t* Retry;
     const char16_t* Discard;
     const char16_t* Captions[6];  // Type, Number, Width, Height, START, END
+    const char16_t* About;        // the menu's last item
 };
 constexpr Words kLanguages[] = {
     {"de",
@@ -62,7 +64,8 @@ constexpr Words kLanguages[] = {
      u"Wählen Sie „Wiederholen“, sobald der Ordner es wieder aufnehmen kann, oder „Verwerfen“",
      u"Wiederholen",
      u"Verwerfen",
-     {u"&Typ", u"Zahle&n", u"Breite(&W)", u"&Höhe", u"&START", u"&ENDE"}},
+     {u"&Typ", u"Zahle&n", u"Breite(&W)", u"&Höhe", u"&START", u"&ENDE"},
+     u"Über Tessaly"},
     {"es",
      u"Cómo se juega",
      u"JUGAR (Intro, Alt+S): reparte un puzle nuevo. F1: ayuda",
@@ -74,7 +77,8 @@ constexpr Words kLanguages[] = {
      u"Pulse «Reintentar» cuando la carpeta vuelva a admitirla, o «Descartar»",
      u"Reintentar",
      u"Descartar",
-     {u"&Tipo", u"&Números", u"Ancho(&W)", u"Alto(&H)", u"JUGAR(&S)", u"SALIR(&E)"}},
+     {u"&Tipo", u"&Números", u"Ancho(&W)", u"Alto(&H)", u"JUGAR(&S)", u"SALIR(&E)"},
+     u"Acerca de Tessaly"},
     {"ja",
      u"遊び方",
      u"開始 (Enter、Alt+S)：新しいパズルを配ります。F1：ヘルプ",
@@ -87,7 +91,8 @@ constexpr Words kLanguages[] = {
      u"を破棄」",
      u"再試行",
      u"変更を破棄",
-     {u"種類(&T)", u"数字(&N)", u"幅(&W)", u"高さ(&H)", u"開始(&S)", u"終了(&E)"}},
+     {u"種類(&T)", u"数字(&N)", u"幅(&W)", u"高さ(&H)", u"開始(&S)", u"終了(&E)"},
+     u"Tessaly について"},
     // French sets a no-break space (\u00a0) before : and ? and inside « ».
     {"fr",
      u"Comment jouer",
@@ -101,7 +106,8 @@ constexpr Words kLanguages[] = {
      u"«\u00a0Ne pas tenir compte\u00a0»",
      u"Réessayer",
      u"Ne pas tenir compte",
-     {u"&Type", u"&Nombres", u"Largeur(&W)", u"&Hauteur", u"JOUER(&S)", u"QUITT&ER"}},
+     {u"&Type", u"&Nombres", u"Largeur(&W)", u"&Hauteur", u"JOUER(&S)", u"QUITT&ER"},
+     u"À propos de Tessaly"},
     {"pt_BR",
      u"Como jogar",
      u"INICIAR (Enter, Alt+S): distribui um novo quebra-cabeça. F1: ajuda",
@@ -113,7 +119,8 @@ constexpr Words kLanguages[] = {
      u"Escolha “Repetir” quando a pasta puder recebê-lo de novo, ou “Descartar”",
      u"Repetir",
      u"Descartar",
-     {u"&Tipo", u"&Números", u"Largura(&W)", u"Altura(&H)", u"INICIAR(&S)", u"SAIR(&E)"}},
+     {u"&Tipo", u"&Números", u"Largura(&W)", u"Altura(&H)", u"INICIAR(&S)", u"SAIR(&E)"},
+     u"Sobre o Tessaly"},
 };
 
 QString Q(const char16_t* text) {
@@ -156,6 +163,7 @@ TEST_F(Translated, TheHelpsFirstHeadingTheTooltipsAndTheCaptions) {
         const auto* button = qobject_cast<const QAbstractButton*>(control);
         EXPECT_EQ(label ? label->text() : button->text(), Q(words->Captions[i])) << kCaptioned[i];
     }
+    EXPECT_EQ(window.findChild<QAction*>(QStringLiteral("aboutAction"))->text(), Q(words->About));
 }
 
 // The keys of the settings row stay those of the English captions.
