@@ -32,14 +32,17 @@ void Presenter::Draw(const Report& report) {
     std::array<QRect, kBoardCells + ChangedArea::kMaxRects> parts;
     int count = 0;
     QRect box;
+    int64_t spans = 0;
     changes.ForEachSpan([&](const QRect& drawn) {
         parts[static_cast<size_t>(count++)] = drawn;
         box |= drawn;
+        spans += int64_t{drawn.width()} * drawn.height();
     });
-    const int64_t cells = int64_t{changes.CellCount()} * kCellPixels * kCellPixels;
     QRegion shown;
+    // Against the spans' pixels, which are copied whole, not the cells drawn: a deal's spans
+    // cover nearly the box.
     if (count > 4 && scale.Ratio() < 1.5 &&
-        int64_t{box.width()} * box.height() <= cells + cells / 8) {
+        int64_t{box.width()} * box.height() <= spans + spans / 8) {
         shown = scale.WidgetRect(box);
     } else {
         for (int i = 0; i < count; ++i)
