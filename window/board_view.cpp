@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyleOption>
 #include <QToolTip>
 #include <QTransform>
@@ -109,13 +110,18 @@ void BoardView::paintEvent(QPaintEvent* event) {
     // In device pixels: the painter's high-DPI scale undone, so that the picture, made at the
     // widget's own ratio, is copied as it stands and never through a scaling blit.
     const double desktop = scale_.Desktop;
-    painter.setWorldTransform(QTransform::fromScale(1 / desktop, 1 / desktop));
+    if (desktop != 1) painter.setWorldTransform(QTransform::fromScale(1 / desktop, 1 / desktop));
     const int border = scale_.Border();
     const QRect inner(border, border, scale_.Picture(), scale_.Picture());
     const QImage& picture = surface_->DeviceImage();
     QRect asked;
     bool beyond = false;
-    for (const QRect& logical : event->region()) {
+    // Qt copies rows only under a clip of one rectangle; under a region of several it fills each
+    // row through its span functions, shared out to its thread pool, many times slower: each
+    // part under a clip of its own, the region's again for the border and the tile.
+    const QRegion& region = event->region();
+    const bool parts = region.rectCount() > 1;
+    for (const QRect& logical : region) {
         const QRect device(
             QPoint(FloorOf(logical.left() * desktop), FloorOf(logical.top() * desktop)),
             QPoint(CeilOf((logical.right() + 1) * desktop) - 1,
@@ -124,9 +130,11 @@ void BoardView::paintEvent(QPaintEvent* event) {
         // The sunken border costs more to draw than the cells of a drag step: only when asked for.
         beyond = beyond || !Contains(inner, device);
         const QRect shown = device & inner;
-        if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft(), picture, shown.translated(-border, -border));
+        if (shown.isEmpty()) continue;
+        if (parts) painter.setClipRect(shown);
+        painter.drawImage(shown.topLeft(), picture, shown.translated(-border, -border));
     }
+    if (parts) painter.setClipping(false);
     if (beyond) PaintBorder(painter, asked);
     // The tile and the ring, where they meet what is painted; the painter keeps to the region.
     const auto meets = [&](int left, int top) {

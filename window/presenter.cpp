@@ -34,24 +34,47 @@ void Presenter::Draw(const Report& report) {
     std::array<QRect, kBoardCells + ChangedArea::kMaxRects> parts;
     int count = 0;
     QRect box;
+    int64_t spans = 0;
     changes.ForEachSpan([&](const QRect& drawn) {
         parts[static_cast<size_t>(count++)] = drawn;
         box |= drawn;
+        spans += int64_t{drawn.width()} * drawn.height();
     });
-    const int64_t cells = int64_t{changes.CellCount()} * kCellPixels * kCellPixels;
     QRegion shown;
+    // Against the spans' pixels, which are copied whole, not the cells drawn: a deal's spans
+    // cover nearly the box.
     if (count > 4 && scale.Ratio() < 1.5 &&
-        int64_t{box.width()} * box.height() <= cells + cells / 8) {
+        int64_t{box.width()} * box.height() <= spans + spans / 8) {
         shown = scale.WidgetRect(box);
     } else {
         for (int i = 0; i < count; ++i)
             shown += scale.WidgetRect(parts[static_cast<size_t>(i)]);
     }
     const Overlay over = OverlayOf(*picture_);
-    for (const PixelRect& moved : OverlayChanges(over_, over))
-        shown += scale.WidgetRect(QRect(moved.Left, moved.Top, moved.Width, moved.Height));
-    if (!shown.isEmpty()) board_.update(shown);
+    const OverlayChanges moves(over_, over);
     over_ = over;
+    bool marked = false;
+    if (count == 0) {
+        // Nothing drawn on the picture, as in a drag step or a cursor step: the tile's or the
+        // ring's old and new places, which mostly overlap or touch, are marked as the box round
+        // them, one rectangle for Qt to mark instead of a region, unless it adds pixels.
+        QRect moved;
+        int64_t area = 0;
+        for (const PixelRect& m : moves) {
+            const QRect r = scale.WidgetRect(QRect(m.Left, m.Top, m.Width, m.Height));
+            moved |= r;
+            area += int64_t{r.width()} * r.height();
+        }
+        if (int64_t{moved.width()} * moved.height() <= area) {
+            if (!moved.isEmpty()) board_.update(moved);
+            marked = true;
+        }
+    }
+    if (!marked) {
+        for (const PixelRect& m : moves)
+            shown += scale.WidgetRect(QRect(m.Left, m.Top, m.Width, m.Height));
+        if (!shown.isEmpty()) board_.update(shown);
+    }
     // A held tile follows the pointer with no button down; with none held, a pointer moving over
     // the board is nothing to it, and Qt need not deliver the motion at all.
     board_.setMouseTracking(play_.Board().Held.has_value());

@@ -590,12 +590,18 @@ void Floor::Paint(QPainter& painter, const QRegion& region, Presenting presentin
     painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
     const QPoint origin(OnDevice(kInset, ratio), OnDevice(kInset, ratio));
     const QRect innerDevice(origin, board_.Flat().size());
+    // Under a clip of several rectangles Qt fills each row through its span functions, shared
+    // out to its thread pool, many times slower than the row copies it makes under one: each
+    // part under a clip of its own.
+    const bool parts = region.rectCount() > 1;
     for (const QRect& asked : region) {
         const QRect device =
             QRectF(asked.topLeft() * ratio, asked.size() * ratio).toAlignedRect() & innerDevice;
         if (device.isEmpty()) continue;
+        if (parts) painter.setClipRect(device);
         painter.drawImage(device.topLeft(), board_.Flat(), device.translated(-origin));
     }
+    if (parts) painter.setClipping(false);
     if (tile) {
         const QPoint at(OnDevice(kInset + tile_->x(), ratio), OnDevice(kInset + tile_->y(), ratio));
         const QImage& sprite = cells.Sprite(sheet, *game_.State().Held).flat;

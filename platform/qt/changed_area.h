@@ -71,13 +71,6 @@ class ChangedArea {
         for (int i = 0; i < count_; ++i)
             f(rects_[static_cast<size_t>(i)]);
     }
-    // How many cells were drawn whole.
-    int CellCount() const {
-        int n = 0;
-        for (const uint16_t row : rows_)
-            n += __builtin_popcount(row);
-        return n;
-    }
 
     // Every part, in ForEach's order, for a loop that wants them as a range.
     const QRect* begin() const { return All().data(); }

@@ -11,6 +11,7 @@
 #include <QRegion>
 #include <QTest>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <vector>
@@ -93,8 +94,9 @@ class BoardPresenting : public test::StartedWindow {
 
     // The step's paint events, and then the window's backing store, against the board drawn
     // afresh with the held tile and the ring over it, inside a plain border. A step of the
-    // tile or the ring repaints exactly their old and new places; any other repaints nothing
-    // beyond the box round the cells whose picture changed and those places.
+    // tile or the ring repaints their old and new places, and at most the box round them where
+    // that is no more pixels than the two apart; any other repaints nothing beyond the box round
+    // the cells whose picture changed and those places.
     // Places of the tile or the ring as the widget repaints them: on the board, and at 1.5 widened
     // to even pixels, whole device pixels, and no further.
     QRegion Places(std::initializer_list<QRect> places) const {
@@ -112,12 +114,25 @@ class BoardPresenting : public test::StartedWindow {
         return region;
     }
 
-    void Check(Repaint repaint, const QRegion& moved, const QImage& boardBefore) {
+    static int64_t PixelsOf(const QRegion& region) {
+        int64_t n = 0;
+        for (const QRect& r : region)
+            n += int64_t{r.width()} * r.height();
+        return n;
+    }
+
+    // `apart`: the pixels of a step's places counted one by one, an overlap twice.
+    void Check(Repaint repaint, const QRegion& moved, const QImage& boardBefore,
+               int64_t apart = 0) {
         QApplication::processEvents();
         const QPoint at = board->contentsRect().topLeft();
         if (repaint != Repaint::Cells) {
             ASSERT_EQ(log.regions.size(), 1u);
-            EXPECT_EQ(log.regions[0], moved.translated(at));
+            const QRegion painted = log.regions[0].translated(-at);
+            EXPECT_TRUE((moved - painted).isEmpty()) << "a place of the step not repainted";
+            EXPECT_TRUE((painted - QRegion(moved.boundingRect())).isEmpty())
+                << "repainted beyond the box round the step's places";
+            EXPECT_LE(PixelsOf(painted), apart) << "the box where the places apart cost less";
         } else {
             const double ratio = board->devicePixelRatioF();
             // What the surface reports is a few boxes, each round changes that meet, or one round
@@ -240,10 +255,14 @@ TEST_F(BoardPresenting, EveryOperationRepaintsWhatChangedAndTheScreenShowsTheWho
         log.regions.clear();
         step.step();
         QApplication::processEvents();
+        const auto stepOf = [&](const QRect& was, const QRect& now) {
+            Check(step.repaint, Places({was, now}), boardBefore,
+                  PixelsOf(Places({was})) + PixelsOf(Places({now})));
+        };
         if (step.repaint == Repaint::Ring) {
-            Check(step.repaint, Places({ring, RingNow()}), boardBefore);
+            stepOf(ring, RingNow());
         } else if (step.repaint == Repaint::Tile) {
-            Check(step.repaint, Places({tile, TileNow()}), boardBefore);
+            stepOf(tile, TileNow());
         } else {
             // The tile's and the ring's places, before and after, where they were or are shown.
             const QRect none;
