@@ -2,8 +2,11 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <optional>
+
+#include "platform/qt/edge_cut.h"
 
 namespace tessaly {
 
@@ -53,38 +56,14 @@ void DeviceSurface::CopySprite(int sheet, int sprite, double x, double y) {
 }
 
 void DeviceSurface::CopyPastTheEdge(const QImage& image, int sprite, const QRect& tile) {
-    // Past the board's edge at a fraction of a device pixel, a picture of the board that ends at
-    // that edge cuts the sprite at a device pixel of its own reckoning, not where a clip would:
-    // so it is cut as on such a picture, one of whole device pixels round the tile's part on the
-    // board, with the board's edge for its edge, and that is laid over the widget.
     const double side = kCellPixels * image.devicePixelRatio();
-    const auto whole = [this](int v) { return v * ratio_ == std::floor(v * ratio_); };
-    int step = 1;
-    while (step < kCellPixels && !whole(step))
-        step *= 2;
-    const QRect board(0, 0, kBoardPixels, kBoardPixels);
-    const QRect on = tile & board;
-    if (on.isEmpty()) return;
-    const auto down = [step](int v) { return v / step * step; };  // v is never negative here
-    const auto up = [step](int v) { return (v + step - 1) / step * step; };
-    const QRect part =
-        QRect(QPoint(down(std::max(on.left() - 1, 0)), down(std::max(on.top() - 1, 0))),
-              QPoint(up(on.right() + 2) - 1, up(on.bottom() + 2) - 1)) &
-        board;
-    QImage cut(static_cast<int>(std::lround(part.width() * ratio_)),
-               static_cast<int>(std::lround(part.height() * ratio_)),
-               QImage::Format_ARGB32_Premultiplied);
-    cut.setDevicePixelRatio(ratio_);
-    cut.fill(Qt::transparent);
-    {
-        QPainter painter(&cut);
-        painter.drawImage(QPointF(tile.topLeft() - part.topLeft()), image,
-                          QRectF(sprite * side, 0, side, side));
-    }
+    const std::optional<EdgeCut> cut =
+        CutAtTheBoardsEdge(image, QRectF(sprite * side, 0, side, side), tile, ratio_);
+    if (!cut) return;
     // The part starts on a whole device pixel of the picture.
-    const QPoint at(picture_.left() + static_cast<int>(std::lround(part.left() * ratio_)),
-                    picture_.top() + static_cast<int>(std::lround(part.top() * ratio_)));
-    painter_.drawImage(at, FlatView(cut));
+    const QPoint at(picture_.left() + static_cast<int>(std::lround(cut->Part.left() * ratio_)),
+                    picture_.top() + static_cast<int>(std::lround(cut->Part.top() * ratio_)));
+    painter_.drawImage(at, FlatView(cut->Image));
 }
 
 void DeviceSurface::FillRect(int left, int top, int width, int height, Rgb colour) {

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/qt/edge_cut.h"
+
 namespace tessaly {
 
 void PainterSurface::CopySprite(int sheet, int sprite, double x, double y) {
@@ -34,30 +36,9 @@ void PainterSurface::CopySprite(int sheet, int sprite, double x, double y) {
         painter_.drawImage(QPointF(origin_ + tile.topLeft()), image, source);
         return;
     }
-    // Past the board's edge at a fraction of a device pixel, a picture that ends at that edge
-    // cuts the sprite at a device pixel of its own reckoning, not where a clip would: so it is
-    // cut as on such a picture, one of whole device pixels round the tile's part on the board,
-    // with the board's edge for its edge, and that is laid over the widget.
-    int step = 1;
-    while (step < kCellPixels && !whole(step))
-        step *= 2;
-    const QRect on = tile & board;
-    const auto down = [step](int v) { return v / step * step; };  // v is never negative here
-    const auto up = [step](int v) { return (v + step - 1) / step * step; };
-    const QRect part =
-        QRect(QPoint(down(std::max(on.left() - 1, 0)), down(std::max(on.top() - 1, 0))),
-              QPoint(up(on.right() + 2) - 1, up(on.bottom() + 2) - 1)) &
-        board;
-    QImage cut(static_cast<int>(std::lround(part.width() * ratio)),
-               static_cast<int>(std::lround(part.height() * ratio)),
-               QImage::Format_ARGB32_Premultiplied);
-    cut.setDevicePixelRatio(ratio);
-    cut.fill(Qt::transparent);
-    {
-        QPainter painter(&cut);
-        painter.drawImage(QPointF(tile.topLeft() - part.topLeft()), image, source);
-    }
-    painter_.drawImage(QPointF(origin_ + part.topLeft()), cut);
+    // Past the board's edge at a fraction of a device pixel: cut as a picture of the board cuts it.
+    if (const std::optional<EdgeCut> cut = CutAtTheBoardsEdge(image, source, tile, ratio))
+        painter_.drawImage(QPointF(origin_ + cut->Part.topLeft()), cut->Image);
 }
 
 void PainterSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
