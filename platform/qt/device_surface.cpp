@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/qt/edge_cut.h"
+#include "platform/qt/board_clip.h"
 
 namespace tessaly {
 
@@ -67,15 +67,10 @@ void DeviceSurface::CopyPastTheEdge(const QImage& image, int sprite, const QRect
 }
 
 void DeviceSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
-    if (width <= 0 || height <= 0) return;
-    const int64_t right = std::min<int64_t>(int64_t{left} + width, kBoardPixels);
-    const int64_t bottom = std::min<int64_t>(int64_t{top} + height, kBoardPixels);
-    const int x0 = std::max(left, 0);
-    const int y0 = std::max(top, 0);
-    if (right <= x0 || bottom <= y0) return;
-    const QRect device(
-        QPoint(Device(x0), Device(y0)),
-        QPoint(Device(static_cast<double>(right)) - 1, Device(static_cast<double>(bottom)) - 1));
+    const std::optional<QRect> on = OnTheBoard(left, top, width, height);
+    if (!on) return;
+    const QRect device(QPoint(Device(on->left()), Device(on->top())),
+                       QPoint(Device(on->right() + 1) - 1, Device(on->bottom() + 1) - 1));
     painter_.fillRect(device & picture_, QColor(colour.Red(), colour.Green(), colour.Blue()));
 }
 

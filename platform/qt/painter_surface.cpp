@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "platform/qt/edge_cut.h"
+#include "platform/qt/board_clip.h"
 
 namespace tessaly {
 
@@ -42,15 +42,9 @@ void PainterSurface::CopySprite(int sheet, int sprite, double x, double y) {
 }
 
 void PainterSurface::FillRect(int left, int top, int width, int height, Rgb colour) {
-    if (width <= 0 || height <= 0) return;
-    const int64_t right = std::min<int64_t>(int64_t{left} + width, kBoardPixels);
-    const int64_t bottom = std::min<int64_t>(int64_t{top} + height, kBoardPixels);
-    const int x0 = std::max(left, 0);
-    const int y0 = std::max(top, 0);
-    if (right <= x0 || bottom <= y0) return;
-    painter_.fillRect(QRect(origin_.x() + x0, origin_.y() + y0, static_cast<int>(right - x0),
-                            static_cast<int>(bottom - y0)),
-                      QColor(colour.Red(), colour.Green(), colour.Blue()));
+    const std::optional<QRect> on = OnTheBoard(left, top, width, height);
+    if (!on) return;
+    painter_.fillRect(on->translated(origin_), QColor(colour.Red(), colour.Green(), colour.Blue()));
 }
 
 }  // namespace tessaly

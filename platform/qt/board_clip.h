@@ -7,6 +7,9 @@
 
 namespace tessaly {
 
+// The part of a rectangle of board pixels that lies on the board; none when no pixel of it does.
+std::optional<QRect> OnTheBoard(int left, int top, int width, int height);
+
 // A sprite past the board's edge at a fraction of a device pixel: a picture of the board that
 // ends at that edge cuts it at a device pixel of its own reckoning, not where a clip would. So it
 // is cut as on such a picture, one of whole device pixels round the tile's part on the board, with

@@ -1,13 +1,24 @@
-#include "platform/qt/edge_cut.h"
+#include "platform/qt/board_clip.h"
 
 #include <QPainter>
 #include <QPointF>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/dimensions.h"
 
 namespace tessaly {
+
+std::optional<QRect> OnTheBoard(int left, int top, int width, int height) {
+    if (width <= 0 || height <= 0) return std::nullopt;
+    const int64_t right = std::min<int64_t>(int64_t{left} + width, kBoardPixels);
+    const int64_t bottom = std::min<int64_t>(int64_t{top} + height, kBoardPixels);
+    const int x0 = std::max(left, 0);
+    const int y0 = std::max(top, 0);
+    if (right <= x0 || bottom <= y0) return std::nullopt;
+    return QRect(x0, y0, static_cast<int>(right - x0), static_cast<int>(bottom - y0));
+}
 
 std::optional<EdgeCut> CutAtTheBoardsEdge(const QImage& image, const QRectF& source,
                                           const QRect& tile, double ratio) {
