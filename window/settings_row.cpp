@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <algorithm>
 #include <cmath>
@@ -262,6 +263,15 @@ void SettingsRow::PlaceControls() {
         QRect at = Zoomed(box, zoom_);
         if (mirrored_) at.moveLeft(width() - at.x() - at.width());
         control->setGeometry(at);
+    }
+    // A label's last rows lie over its list's top edge, where it draws nothing: masked off, so
+    // that a list repainting itself after a choice does not repaint its label as well.
+    for (int i = 0; i < 4; ++i) {
+        const int clear = lists_[i]->y() - labels_[i]->y();
+        if (clear > 0 && clear < labels_[i]->height())
+            labels_[i]->setMask(QRegion(0, 0, labels_[i]->width(), clear));
+        else
+            labels_[i]->clearMask();
     }
     // A caption too long for its box, as a translation may be, is drawn smaller.
     for (QLabel* label : labels_) {

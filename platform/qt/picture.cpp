@@ -92,6 +92,26 @@ Picture::Picture(double ratio)
 void Picture::DrawWaitingNow() {
     const Waiting w = *waiting_;
     waiting_.reset();
+    // The block's rows straight from the sheet, as DrawSprite would copy them, with no painter or
+    // rounding to ask about: the sheet's rows are found once while it stays the same.
+    SheetRows& rows = *w.rows;
+    const qint64 key = w.sheet->cacheKey();
+    if (rows.key != key) {
+        rows = SheetRows{key, nullptr, 0, 0};
+        const QImage& sheet = *w.sheet;
+        if (copyBlock_ && sheet.devicePixelRatio() == ratio_ && sheet.format() == image_.format() &&
+            sheet.height() >= blockSide_) {
+            rows.bits = sheet.constBits();
+            rows.stride = sheet.bytesPerLine();
+            rows.sprites = sheet.width() / blockSide_;
+        }
+    }
+    if (rows.bits && w.sprite < rows.sprites) {
+        copyBlock_(pixels_ + w.top / kCellPixels * blockSide_ * bytesPerLine_ +
+                       w.left / kCellPixels * blockSide_ * 4,
+                   bytesPerLine_, rows.bits + qsizetype{w.sprite} * blockSide_ * 4, rows.stride);
+        return;
+    }
     DrawSprite(*w.sheet, w.sprite, w.left, w.top);
 }
 

@@ -51,8 +51,20 @@ class Picture {
     // What fonts are measured on: its dots per inch make points pixels.
     const QPaintDevice* Device() const { return &image_; }
 
-    void Wait(const QImage& sheet, int sprite, int left, int top) {
-        waiting_ = Waiting{&sheet, sprite, left, top};
+    // Where a sheet's sprites lie when each can be copied onto a block as it stands: made for this
+    // ratio, in this format, a block high; null bits for any other sheet. Found for the sheet's
+    // cache key `key`, and found again when the sheet has another.
+    struct SheetRows {
+        qint64 key = 0;
+        const uchar* bits = nullptr;
+        qsizetype stride = 0;
+        int sprites = 0;
+    };
+
+    // (left, top) starts a block of the board; `rows` is where the sheet's rows were found last
+    // (kept by the caller, one per sheet, and brought up to date here when the sprite is drawn).
+    void Wait(const QImage& sheet, int sprite, int left, int top, SheetRows* rows) {
+        waiting_ = Waiting{&sheet, sprite, left, top, rows};
     }
     void DrawWaiting() {
         if (waiting_) DrawWaitingNow();
@@ -87,6 +99,7 @@ class Picture {
         int sprite;
         int left;
         int top;
+        SheetRows* rows;
     };
     void DrawWaitingNow();
     // Copies the rows of a picture at this one's ratio to a whole device pixel as they stand,

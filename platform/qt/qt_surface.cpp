@@ -73,6 +73,7 @@ void QtSurface::StartPicture(double ratio) {
     picture_ = std::make_unique<Picture>(ratio);
     textGrid_ = keepTexts_ ? TextGridFor(ratio) : 0;
     blocks_ = BlockMap{};
+    sheetRows_ = {};
     texts_.Reset(static_cast<qsizetype>(kKeptTextBytes * ratio * ratio));
     // Fonts are measured against the picture, so they are built again for the new one.
     fonts_.Forget();
@@ -115,7 +116,7 @@ void QtSurface::CopySprite(int sheet, int sprite, double x, double y) {
         changed_.Add(*target);
         blocks_.Hold(block, sheet, sprite);
         // A number's kept cell may yet take the block's place.
-        picture_->Wait(image, sprite, left, top);
+        picture_->Wait(image, sprite, left, top, &sheetRows_[static_cast<size_t>(sheet)]);
     } else {
         const QRect drawn = OnSurface(*target);
         changed_.Add(drawn);

@@ -119,6 +119,7 @@ class QtSurface final : public Surface {
     FontBook fonts_;
     KeptTexts texts_{0};
     BlockMap blocks_;
+    std::array<Picture::SheetRows, kTileSets> sheetRows_{};  // of the picture in use
     ChangedArea changed_;
     Rgb colour_;
 };

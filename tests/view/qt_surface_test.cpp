@@ -392,6 +392,35 @@ TEST_F(QtSurfaceTest, ASheetMadeForTheScreensDensityDrawsTheSamePixels) {
     EXPECT_EQ(plain.Image(), ready.Image());
 }
 
+// The sheets are borrowed: one replaced, or changed while its sprite waits to be drawn, is copied
+// as it is now, at 1x and 2x, where a block's rows are copied straight from the sheet.
+TEST_F(QtSurfaceTest, ASheetReplacedOrChangedIsCopiedAsItIsNow) {
+    for (const int ratio : {1, 2}) {
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        TileSheetImages sheets;
+        for (size_t t = 0; t < sheets.size(); ++t) {
+            sheets[t] = sheets_[t].scaled(448 * ratio, 32 * ratio);
+            sheets[t].setDevicePixelRatio(ratio);
+        }
+        QtSurface surface(sheets, ratio);
+        const auto at = [&](int x, int y) { return surface.Image().pixel(x * ratio, y * ratio); };
+        surface.CopySprite(0, 3, 0, 0);
+        EXPECT_EQ(at(5, 5), Solid(0, 3));
+
+        QImage other(sheets[0].size(), QImage::Format_RGB32);
+        other.fill(qRgb(1, 2, 3));
+        other.setDevicePixelRatio(ratio);
+        sheets[0] = other;  // the old sheet's pixels are gone
+        surface.CopySprite(0, 3, 32, 0);
+        EXPECT_EQ(at(32 + 5, 5), qRgb(1, 2, 3));
+
+        surface.CopySprite(0, 3, 64, 0);  // waits for the next drawing
+        sheets[0].setPixel((3 * 32 + 5) * ratio, 5 * ratio, qRgb(9, 8, 7));
+        EXPECT_EQ(at(64 + 5, 5), qRgb(9, 8, 7));
+        EXPECT_EQ(at(32 + 5, 5), qRgb(1, 2, 3));
+    }
+}
+
 // The game's sheets made for a ratio hold each sprite at 32 x ratio whole pixels; a sprite copied
 // to a cell is those pixels as they stand, also for a ratio between two drawings.
 TEST(QtSurfaceWithTheGamesSheets, ASheetMadeForTheRatioIsCopiedPixelForPixel) {

@@ -9,9 +9,11 @@
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QTest>
 #include <algorithm>
 #include <memory>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "tests/support/contrast.h"
@@ -177,6 +179,37 @@ TEST_F(SettingsRowTest, ListsSayTheirValueAndEveryControlItsKeys) {
     EXPECT_EQ(SpokenName(test::Find(window, "widthList")), "Width, 6");
     for (const char* control : {"startButton", "endButton", "boardView"})
         EXPECT_TRUE(test::Find(window, control)->toolTip().contains("F1")) << control;
+}
+
+// A choice repaints its list, which the label above it overlaps by its last rows, and not the
+// label: its caption stays as it was.
+class ListChoice : public test::StartedWindow {};
+
+TEST_F(ListChoice, RepaintsTheListAndNotTheLabelAboveIt) {
+    struct Paints : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    };
+    for (const auto& [list, label] :
+         {std::pair{"tileSetList", "tileSetLabel"}, std::pair{"numbersList", "numbersLabel"},
+          std::pair{"widthList", "widthLabel"}, std::pair{"heightList", "heightLabel"}}) {
+        SCOPED_TRACE(list);
+        auto* box = test::Find<QComboBox>(window, list);
+        QWidget* caption = test::Find(window, label);
+        ASSERT_TRUE(box->geometry().intersects(caption->geometry()));
+        Paints listPaints, labelPaints;
+        box->installEventFilter(&listPaints);
+        caption->installEventFilter(&labelPaints);
+        box->setCurrentIndex((box->currentIndex() + 1) % box->count());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return listPaints.count > 0; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(labelPaints.count, 0);
+        box->removeEventFilter(&listPaints);
+        caption->removeEventFilter(&labelPaints);
+    }
 }
 
 // A focused START or END wears a ring that the default button's frame, which START always
